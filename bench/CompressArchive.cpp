@@ -35,7 +35,7 @@ struct Config
 class QuietBuilder final : public CSetupBuilderBase
 {
 public:
-    void AddLine(std::string_view line) override
+    void WriteLine(std::string_view line) override
     {
         if (line.rfind("Error", 0) == 0 || line.rfind("Warning", 0) == 0)
             std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());

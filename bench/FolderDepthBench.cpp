@@ -2,9 +2,11 @@
 // WORK/tree holds DEPTH folders one inside the other ("d/d/d/..."), each with
 // one small file. "reference.pmr" takes them through one folder reference of
 // the tree with its sub-folders; "entries.pmr" lists the same files one entry
-// each, installed to the same places. Both are built unattended
-// (`pellmoor X.pmr /BUILD`), alternating, ROUNDS times (3 by default), each
-// run timed from outside; the medians and their ratio are printed.
+// each, installed to the same places; "links.pmr" references WORK/linked, the
+// same tree with a link beside each file ("link.txt -> file.txt"). All are
+// built unattended (`pellmoor X.pmr /BUILD`), alternating, ROUNDS times (3 by
+// default), each run timed from outside; the medians and their ratios are
+// printed.
 //   bench_folder_depth WORK [DEPTH] [ROUNDS]
 #include "BuildRuns.h"
 
@@ -86,21 +88,30 @@ int main(int argc, char **argv)
         std::ofstream(folder + "/file.txt") << "level " << level << "\n";
         files.push_back({folder, below});
     }
+    const std::string linked = work + "/linked";
+    fs::create_directories(linked);
+    folder = linked;
+    for (int level = 0; level < depth; ++level) {
+        folder += "/d";
+        fs::create_directory(folder);
+        std::ofstream(folder + "/file.txt") << "level " << level << "\n";
+        fs::create_symlink("file.txt", folder + "/link.txt");
+    }
 
     CDirectoryManager folders(CDirectoryManager::RootsFromEnvironment());
     pm::HeadlessApplication application;
-    {
+    for (const auto &[name, top] : {std::pair{"reference", tree}, std::pair{"links", linked}}) {
         CDesignDoc document(CDesignDoc::Environment{application, folders});
-        if (!document.OnNewDocument() || !addConfig(document, output, "reference"))
+        if (!document.OnNewDocument() || !addConfig(document, output, name))
             return 1;
         auto reference = std::make_unique<CSetupFileData>();
         reference->m_FldRef = 1;
-        reference->m_Source = tree + "/";
+        reference->m_Source = top + "/";
         reference->m_FileName = "*.*";
         reference->m_Recurse = 1;
         reference->m_Dest = "%AppFolder%";
         document.m_Content.m_ArchiveFiles.push_back(std::move(reference));
-        if (!saveProject(document, work + "/reference.pmr"))
+        if (!saveProject(document, work + "/" + name + ".pmr"))
             return 1;
     }
     {
@@ -122,12 +133,14 @@ int main(int argc, char **argv)
             return 1;
     }
 
-    std::printf("depth %d: one file in each folder, %d rounds\n", depth, rounds);
-    std::vector<double> wall[2];
-    std::vector<double> cpu[2];
-    const char *names[2] = {"entries", "reference"};
+    std::printf("depth %d: one file in each folder (and a link beside it), %d rounds\n", depth,
+                rounds);
+    constexpr int kinds = 3;
+    std::vector<double> wall[kinds];
+    std::vector<double> cpu[kinds];
+    const char *names[kinds] = {"entries", "reference", "links"};
     for (int round = 0; round < rounds; ++round) {
-        for (int which = 0; which < 2; ++which) {
+        for (int which = 0; which < kinds; ++which) {
             const std::string log = work + "/" + names[which] + ".log";
             const bench::RunTimes run = bench::runTimed(
                 {PELLMOOR_PROGRAM, work + "/" + names[which] + ".pmr", "/BUILD"}, log);
@@ -145,8 +158,11 @@ int main(int argc, char **argv)
     }
     const double entries = bench::median(wall[0]);
     const double reference = bench::median(wall[1]);
-    std::printf("median wall: entries %.2f s, reference %.2f s (%.2fx); cpu: %.2f s, %.2f s\n",
-                entries, reference, entries > 0 ? reference / entries : 0,
-                bench::median(cpu[0]), bench::median(cpu[1]));
+    const double links = bench::median(wall[2]);
+    std::printf("median wall: entries %.2f s, reference %.2f s (%.2fx), links %.2f s (%.2fx the "
+                "reference); cpu: %.2f s, %.2f s, %.2f s\n",
+                entries, reference, entries > 0 ? reference / entries : 0, links,
+                reference > 0 ? links / reference : 0, bench::median(cpu[0]),
+                bench::median(cpu[1]), bench::median(cpu[2]));
     return 0;
 }

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 class QuietReporter final : public pm::BuildReporter
 {
 public:
-    void AddLine(std::string_view) override {}
+    void WriteLine(std::string_view) override {}
     void Warning(std::string_view, int) override {}
     void Error(std::string_view, int) override {}
     void AddSummaryLine(std::string_view) override {}

@@ -38,7 +38,9 @@ constexpr int kPluginSupportFileNotFound = 1033; // "Plugin support file: \"%s\"
 constexpr int kPluginSupportListUnreadable = 1033;
 // "Plugin support file: \"%s\" of plugin \"%s\" leads outside the plugin's
 // folder." (a name of its support-file list that is absolute, on a Windows
-// drive, climbs out with "..", or passes a link that leads out)
+// drive, climbs out with "..", or passes a link that leads out) and "Plugin
+// support file list: \"%s\" of plugin \"%s\" leads outside the plugin's
+// folder." (the list itself a link that leads out: it is not read)
 constexpr int kPluginSupportFileOutside = 1033;
 
 // Project content.
@@ -99,7 +101,12 @@ constexpr int kLzmaNoArchiveError = 2041;       // "Error no archive"
 constexpr int kConfigFileWriteFailed = 3010;
 // A file or folder name of the setup that Windows-1252 cannot hold, or that
 // Windows cannot create (a device's name, ":" and the like, a dot or space at
-// its end).
+// its end, more than 255 characters), or that one Windows folder cannot hold
+// beside another: "%s: its %s \"%s\" ..., so the setup could not create a %s
+// of that name." (a file's name, the names a destination holds after its last
+// variable, a shortcut's name and folder, the uninstaller's program, folder,
+// configuration file, shortcut and log, the install log, a dependency
+// module's runtime folder, a plugin's support file)
 constexpr int kSetupNameNotEncodable = 3011;
 // "%s \"%s\" and \"%s\" are both \"%s\" in the setup's character set
 // (Windows-1252)..., so the setup could not tell the two %s apart." (a key
@@ -123,8 +130,9 @@ constexpr int kFileCountTokenFailed = 3015;
 // user's file would take from the setup itself: "Two files of the setup take
 // the name \"%s\": %s and %s, and the setup finds each by that name alone,
 // whatever its letter case." (" in the runtime folder \"%s\"" after the name
-// for a dependency module's support files), "%s takes the name \"%s\", which
-// the setup keeps for itself (%s).", "Images \"%s\" and \"%s\" are one name
+// for a dependency module's support files, " in the runtime folders \"%s\"
+// and \"%s\", one folder to Windows" for two spellings of one folder), "%s
+// takes the name \"%s\", which the setup keeps for itself (%s).", "Images \"%s\" and \"%s\" are one name
 // to the setup, which does not tell letter case apart: its screens would show
 // one picture for both."
 constexpr int kSetupNameTaken = 3016;
@@ -230,6 +238,10 @@ constexpr int kFolderReferenceOutputFolder = 7501;
 // "Skipped a link that leads nowhere: %s (%s)" (a link in a referenced folder
 // that leads to nothing, or round a loop of links)
 constexpr int kFolderReferenceLinkSkipped = 7502;
+// "Skipped a link: %s (The link \"%s\" to \"%s\" belongs to another user
+// (%s) and is not followed)" (a link in a referenced folder that another user
+// owns, or whose way passes one: nothing it leads to is taken)
+constexpr int kFolderReferenceOthersLinkSkipped = 7502;
 // "Link leads outside the project's folder: %s -> %s" (a file entry's source
 // below the project's folder reached through a link that leads out of it)
 // and "Link leads outside the referenced folder: %s -> %s" (a link in a
@@ -238,9 +250,25 @@ constexpr int kFolderReferenceLinkSkipped = 7502;
 constexpr int kLinkLeadsOutside = 7503;
 // "File Destination Shared - Two files of the file list install to the same
 // destination: \"%s\" and \"%s\" -> \"%s\"" (two sources of the archive and
-// external lists under the same conditions, one target name to Windows,
-// which does not tell case apart: the one installed later replaces the other)
+// external lists under the same conditions, one target name as Windows folds
+// it: the one installed later replaces the other), "File Destination Shared -
+// A file of the file list and the uninstaller's %s install to the same
+// destination: \"%s\" -> \"%s\"", "File Destination Shared - Two shortcuts
+// of the file list take the same name in one folder: \"%s\" and \"%s\" ->
+// \"%s\" (%s)" and "File Destination Shared - A shortcut of the file list and
+// the uninstall shortcut take the same name in one folder: \"%s\" -> \"%s\"
+// (Start Menu > AppFolder)"
 constexpr int kFileDestinationShared = 7504;
+// A name or path the setup creates that Windows may refuse when the setup
+// runs: "Session variable \"%s\" is \"%s\", which gives %s a name Windows
+// cannot create: %s; the setup cannot create it unless the variable has
+// another value when it runs." (a value the project gives a variable that a
+// destination, the install folder or another name the setup creates uses)
+// and "%s: its path \"%s\" is at least %d characters long, and Windows opens
+// no path of 260 characters or more unless long paths are enabled where the
+// setup runs." (the part of the path the build knows: all of it, or what
+// follows its last variable)
+constexpr int kSetupNameMayFail = 7505;
 // "This setup has no operating systems selected on the Requirements tab of
 // Project Settings."
 constexpr int kNoOperatingSystems = 7600;

@@ -15,6 +15,7 @@ void BuildContext::Clear()
     outputs.images.RemoveAll();
     outputs.convertedImages.clear();
     outputs.scrollingTexts.clear();
+    outputs.outputFolder.clear();
     outputs.names.ForgetFollowers();
     designTimeConstants.DeleteAll();
 }

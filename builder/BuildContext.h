@@ -156,6 +156,9 @@ struct BuildOutputs
     // Names (without folder) of the setup and of each segment, in the order
     // written.
     std::vector<std::string> createdFiles;
+    // The folder the setup is written to, as the build found and held it
+    // (every link on the way followed); empty until then.
+    std::string outputFolder;
     // Host paths of the converted image files, which the writer adds to the
     // setup's header files.
     std::vector<std::string> convertedImages;

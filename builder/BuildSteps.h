@@ -154,8 +154,11 @@ void InsertByInstallOrder(BuildReporter &reporter, CSetupFileDataList &list,
 // a destination are told.
 int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter);
 // Warns of each file of the archive and external lists that installs to a
-// target name (case ignored, as Windows does) that an earlier file with the
-// same conditions takes, naming both; the same source twice is one file.
+// target name (as Windows folds it) that an earlier file with the same
+// conditions takes, or that the uninstaller's program or configuration file
+// takes, and of each shortcut that takes a name another shortcut of its
+// folder has (the uninstall shortcut among them), naming both; the same
+// source twice is one file.
 void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter);
 // Two progress steps for every archive file.
 int SetArchiveProgressRange(BuildContext &context, BuildReporter &reporter);
@@ -233,6 +236,17 @@ int BuildImageFiles(BuildContext &context, BuildReporter &reporter);
 // a null list.
 int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList *screens,
                   std::string_view label, int &largestWidth, int &largestHeight);
+
+// Tells each name the build copy would have the setup create that Windows
+// cannot create (error 3011): a file's own name, the folders a folder
+// reference adds to its destination, the names a destination holds after its
+// last variable, a shortcut's name and folder, the uninstaller's program,
+// folder, configuration file, shortcut and log, the install log, a
+// dependency module's runtime folder and a plugin's support file; and names
+// one Windows folder cannot hold side by side. A value of a session variable
+// that makes such a name, and a path longer than Windows opens, are warned
+// of (7505). False when an error was told.
+bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &reporter);
 
 // The setup configuration file (bwsetup.dat) at `path`: the build copy, the
 // images, fonts and message tables the steps made, and the build time.

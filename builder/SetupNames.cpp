@@ -47,15 +47,10 @@ bool isConvertedImageName(std::string_view upper)
     return at > digits && at < upper.size() && upper[at] == '.';
 }
 
-// A folder name as the runtime compares it: Windows form, without the
-// separators that end it, upper-cased.
-std::string folderKey(std::string_view folder)
+// A name or folder as the runtime's file system takes it.
+std::string nameKey(std::string_view name)
 {
-    std::string key(folder);
-    std::replace(key.begin(), key.end(), '/', '\\');
-    while (!key.empty() && key.back() == '\\')
-        key.pop_back();
-    return toUpperCase(key);
+    return windowsFoldedPath(name);
 }
 
 } // namespace
@@ -69,7 +64,7 @@ std::string setupFileName(std::string_view hostPath)
 
 std::string SetupNames::OwnNameUse(std::string_view name)
 {
-    const std::string upper = toUpperCase(name);
+    const std::string upper = nameKey(name);
     for (const OwnName &own : kOwnNames)
         if (upper == own.name)
             return own.use;
@@ -101,7 +96,7 @@ SetupNames::Identity SetupNames::IdentityOf(const HostPath &source)
 
 SetupNames::Holder *SetupNames::Folder::Find(std::string_view name)
 {
-    const auto found = byName.find(toUpperCase(name));
+    const auto found = byName.find(nameKey(name));
     return found == byName.end() ? nullptr : &holders[found->second];
 }
 
@@ -136,9 +131,20 @@ std::string SetupNames::Describe(const Holder &holder, bool capital)
 
 std::string SetupNames::TakenText(const Holder &earlier, const Holder &later)
 {
+    // Folders written alike but for letter case and the separators that end
+    // them are named once.
+    const auto trimmed = [](std::string_view folder) {
+        while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+            folder.remove_suffix(1);
+        return folder;
+    };
     std::string where;
-    if (earlier.kind == SetupFileKind::ModuleSupport)
+    if (earlier.kind == SetupFileKind::ModuleSupport &&
+        equalsNoCase(trimmed(earlier.folder), trimmed(later.folder)))
         where = " in the runtime folder \"" + earlier.folder + "\"";
+    else if (earlier.kind == SetupFileKind::ModuleSupport)
+        where = " in the runtime folders \"" + earlier.folder + "\" and \"" + later.folder +
+                "\", one folder to Windows";
     return "Two files of the setup take the name \"" + earlier.name + "\"" + where + ": " +
            Describe(earlier) + " and " + Describe(later) +
            ", and the setup finds each by that name alone, whatever its letter case.";
@@ -152,7 +158,7 @@ SetupNames::Result SetupNames::Place(Folder &folder, Holder holder)
         holder.headerIndex = m_HeaderFiles.size();
         m_HeaderFiles.push_back({holder.source, holder.name, holder.kind, holder.owner});
     }
-    const std::string key = toUpperCase(holder.name);
+    const std::string key = nameKey(holder.name);
     folder.holders.push_back(std::move(holder));
     folder.byName[key] = folder.holders.size() - 1;
     return result;
@@ -179,9 +185,9 @@ std::string SetupNames::FreeName(std::string_view wanted)
 
 void SetupNames::Rename(Holder &holder, const std::string &name)
 {
-    m_Header.byName.erase(toUpperCase(holder.name));
+    m_Header.byName.erase(nameKey(holder.name));
     holder.name = name;
-    m_Header.byName[toUpperCase(name)] =
+    m_Header.byName[nameKey(name)] =
         static_cast<std::size_t>(&holder - m_Header.holders.data());
     if (holder.kind != SetupFileKind::Own)
         m_HeaderFiles[holder.headerIndex].name = name;
@@ -323,7 +329,7 @@ SetupNames::Result SetupNames::AddModuleSupportFile(std::string_view folder,
     claim.owner = std::string(module);
     claim.ownerKey = moduleKey;
     claim.folder = std::string(folder);
-    Folder &files = m_ModuleFolders[folderKey(folder)];
+    Folder &files = m_ModuleFolders[nameKey(folder)];
     if (Holder *held = files.Find(name)) {
         Result result;
         result.name = held->name;

@@ -59,7 +59,10 @@ struct SetupHeaderFile
 //     leads to it) stays one file;
 //   - the setup's own names (bwsetup.dat, BWIMG<n>.*, bwsetup.ico,
 //     bwsetup.skin, the runtime files) are never a user's file's.
-// Letter case is compared through the program's one case rule.
+// Names and runtime folders are compared as Windows folds them
+// (windowsFoldedPath: letter case, the dots and spaces that end a name, "."
+// and "..", doubled separators); a picture's name as the runtime looks it
+// up, letter case ignored.
 class SetupNames
 {
 public:

@@ -192,6 +192,16 @@ Archive &Archive::operator<<(SetupNameField field)
     return *this;
 }
 
+void Archive::writeSetupName(const std::string &name, bool creates, std::string item)
+{
+    if (!creates) {
+        writeString(name);
+        return;
+    }
+    ItemScope scope(*this, std::move(item));
+    *this << SetupNameField{name};
+}
+
 void Archive::writeString(std::string_view text)
 {
     std::string encoded;

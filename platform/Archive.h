@@ -199,6 +199,10 @@ public:
     // the record's text in any other.
     Archive &operator<<(const RuntimePathField &field);
     Archive &operator<<(SetupNameField field);
+    // A field that names a file or folder the setup creates when `creates`
+    // (an uninstaller's path when there is an uninstaller), its texts told
+    // as `item`'s; a text like any other when the setup makes nothing of it.
+    void writeSetupName(const std::string &name, bool creates, std::string item);
     // A path the runtime reads, as the runtime reads it: written as a string,
     // after what Windows cannot hold of its name was told (`use`
     // RuntimeUse::FileName: as a name the setup creates).

@@ -1,6 +1,12 @@
 #include "platform/HeldFiles.h"
 
+#include <cerrno>
+#include <charconv>
 #include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pm {
 
@@ -21,15 +27,58 @@ int accessFlags(FileWriting writing)
 
 } // namespace
 
-Status createFileIn(const HeldFolder &folder, std::string_view name, FileWriting writing,
-                    unsigned mode, int &fd)
+Status createFileIn(const HeldFolder &folder, std::string_view name, FileWriting writing, int &fd)
 {
-    return folder.openFile(name, accessFlags(writing) | O_CREAT | O_EXCL, mode, fd);
+    return folder.openFile(name, accessFlags(writing) | O_CREAT | O_EXCL, 0600, fd);
 }
 
 Status openFileIn(const HeldFolder &folder, std::string_view name, FileWriting writing, int &fd)
 {
     return folder.openFile(name, accessFlags(writing), 0, fd);
+}
+
+unsigned currentUmask()
+{
+    // umask() alone cannot read it without setting it, which would change
+    // it for every thread for a moment: the system's own line is read.
+    constexpr unsigned kNothingForOthers = 077;
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return kNothingForOthers;
+    std::string text;
+    char block[2048];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    constexpr std::string_view kLine = "\nUmask:";
+    const std::size_t at = text.find(kLine);
+    if (at == std::string::npos)
+        return kNothingForOthers;
+    std::size_t digits = at + kLine.size();
+    while (digits < text.size() && (text[digits] == '\t' || text[digits] == ' '))
+        ++digits;
+    unsigned mask = 0;
+    const auto [end, error] =
+        std::from_chars(text.data() + digits, text.data() + text.size(), mask, 8);
+    if (error != std::errc() || end == text.data() + digits)
+        return kNothingForOthers;
+    return mask & 0777;
+}
+
+int setMadeFileMode(int fd, unsigned mode)
+{
+    const auto made = static_cast<mode_t>(mode & 07777 & ~currentUmask());
+    if (::fchmod(fd, made) == 0)
+        return 0;
+    // A file system that keeps no modes of its own (FAT) refuses the change:
+    // the file has the mode it gives every file, as one made there would.
+    return errno == EPERM || errno == EOPNOTSUPP ? 0 : errno;
 }
 
 } // namespace pm

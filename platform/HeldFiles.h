@@ -15,13 +15,25 @@ enum class FileWriting {
 };
 
 // Makes the new file `name` of `folder`: never one that is there (EEXIST),
-// never through a link, with `mode` less the umask, open as `writing` says
-// and close-on-exec. `fd` -1 on failure, the status's code the error number.
+// never through a link, readable and writable by this user alone (0600)
+// from its first moment, open as `writing` says and close-on-exec. A file
+// whose final mode is wider gets it once it is complete (setMadeFileMode).
+// `fd` -1 on failure, the status's code the error number.
 [[nodiscard]] Status createFileIn(const HeldFolder &folder, std::string_view name,
-                                  FileWriting writing, unsigned mode, int &fd);
+                                  FileWriting writing, int &fd);
 // Opens the file `name` that is there in `folder` as `writing` says, never
 // through a link (ELOOP); `fd` -1 on failure.
 [[nodiscard]] Status openFileIn(const HeldFolder &folder, std::string_view name,
                                 FileWriting writing, int &fd);
+
+// The process's umask, as the system keeps it; 077 (nothing for others)
+// when it cannot be read without changing it.
+unsigned currentUmask();
+
+// Gives the file open on `fd`, made readable by its user alone and now
+// complete, the mode a file made with `mode` would have had: `mode` less the
+// umask. The error number on failure, else 0 (also where the file system
+// keeps no modes and refuses the change).
+int setMadeFileMode(int fd, unsigned mode);
 
 } // namespace pm

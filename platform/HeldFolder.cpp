@@ -83,6 +83,13 @@ std::string refusedLinkText(const std::string &link, const std::string &leadsTo)
            "\" belongs to another user and is not followed";
 }
 
+std::string refusedLinkText(const std::string &link, const std::string &leadsTo,
+                            unsigned owner)
+{
+    return "The link \"" + link + "\" to \"" + leadsTo + "\" belongs to another user (" +
+           ownerName(owner) + ") and is not followed";
+}
+
 std::string foreignFolderText(const std::string &folder)
 {
     return "The folder \"" + folder + "\" belongs to another user: nothing is written there";
@@ -197,7 +204,206 @@ Status HeldFolder::make(const HostPath &path, unsigned mode, HeldFolder &held)
     return walk(path, true, mode, held);
 }
 
+namespace {
+
+// A folder on the walk's way, held open below the one before it. A folder
+// the walk started at is borrowed: its holder closes it.
+struct Step
+{
+    int fd;
+    std::string path;
+    bool borrowed = false;
+};
+
+// What a walk makes of the names it meets.
+struct WalkRules
+{
+    // Missing folders are made with `mode`.
+    bool create = false;
+    unsigned mode = 0;
+    // A refusal names the link's owner, as a read's does.
+    bool nameOwner = false;
+};
+
+class Walk
+{
+public:
+    explicit Walk(const WalkRules &rules) : m_rules(rules) {}
+    ~Walk() { closeFrom(0); }
+    Walk(const Walk &) = delete;
+    Walk &operator=(const Walk &) = delete;
+
+    // Starts at the root.
+    Status startAtRoot()
+    {
+        const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (root < 0)
+            return failedAt("/", errno);
+        m_steps.push_back({root, "/"});
+        return Status::success();
+    }
+    // Starts at a folder held elsewhere, whose path (links resolved) is `path`.
+    void startAt(int fd, const std::string &path) { m_steps.push_back({fd, path, true}); }
+
+    // Walks `pending` from where the walk stands.
+    Status go(std::deque<std::string> &pending);
+
+    // The folder the walk ended at, handed to `held`.
+    void finish(int &fd, std::string &path)
+    {
+        Step &last = m_steps.back();
+        fd = last.borrowed ? ::fcntl(last.fd, F_DUPFD_CLOEXEC, 0) : last.fd;
+        path = last.path;
+        m_steps.pop_back();
+    }
+
+    // The link met on the way that the walk follows: looked at and judged
+    // (another user's is refused); on success `target` is its text.
+    Status judgeLink(int fd, const struct stat &info, const std::string &here,
+                     std::string &target)
+    {
+        // The owner and the text both come from the one link looked at.
+        const bool read = readOpenLink(fd, target);
+        const int error = errno;
+        if (!read)
+            return failedAt(here, error);
+        if (!ownedByUserOrRoot(info.st_uid))
+            return Status::failure(m_rules.nameOwner
+                                       ? refusedLinkText(here, target, info.st_uid)
+                                       : refusedLinkText(here, target),
+                                   WriteLinkRefused);
+        if (++m_links > kMostLinksFollowed || target.empty())
+            return failedAt(here, target.empty() ? ENOENT : ELOOP);
+        return Status::success();
+    }
+    // Where a link's text leads from: the root for an absolute one, else the
+    // folder the link is in (where the walk stands).
+    Status leadFrom(const std::string &target)
+    {
+        if (target.front() != '/')
+            return Status::success();
+        closeFrom(0);
+        return startAtRoot();
+    }
+
+    int fd() const { return m_steps.back().fd; }
+    const std::string &path() const { return m_steps.back().path; }
+
+private:
+    void closeFrom(std::size_t keep)
+    {
+        while (m_steps.size() > keep) {
+            if (!m_steps.back().borrowed)
+                ::close(m_steps.back().fd);
+            m_steps.pop_back();
+        }
+    }
+    // "..": the folder above, also above a folder the walk started at.
+    Status up();
+
+    WalkRules m_rules;
+    std::vector<Step> m_steps;
+    int m_links = 0;
+};
+
+std::string parentPath(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+Status Walk::up()
+{
+    if (m_steps.size() > 1) {
+        closeFrom(m_steps.size() - 1);
+        return Status::success();
+    }
+    Step &only = m_steps.back();
+    if (only.path == "/")
+        return Status::success();
+    // A walk that started below the root goes on to the folder above its
+    // start, which is the one above the start's path: that path has every
+    // link resolved.
+    const int above = ::openat(only.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (above < 0)
+        return failedAt(pathWithName(only.path, ".."), errno);
+    const std::string path = parentPath(only.path);
+    closeFrom(0);
+    m_steps.push_back({above, path});
+    return Status::success();
+}
+
+Status Walk::go(std::deque<std::string> &pending)
+{
+    while (!pending.empty()) {
+        const std::string part = std::move(pending.front());
+        pending.pop_front();
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            if (Status climbed = up(); !climbed.ok())
+                return climbed;
+            continue;
+        }
+        const int above = m_steps.back().fd;
+        const std::string here = pathWithName(m_steps.back().path, part);
+        int fd = ::openat(above, part.c_str(), kPathFlags);
+        if (fd < 0 && errno == ENOENT && m_rules.create) {
+            if (::mkdirat(above, part.c_str(), static_cast<mode_t>(m_rules.mode & 07777)) != 0 &&
+                errno != EEXIST)
+                return failedAt(here, errno);
+            fd = ::openat(above, part.c_str(), kPathFlags);
+        }
+        if (fd < 0)
+            return failedAt(here, errno);
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return failedAt(here, error);
+        }
+        if (S_ISDIR(info.st_mode)) {
+            m_steps.push_back({fd, here});
+            continue;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            ::close(fd);
+            return notAFolder(here, info.st_mode);
+        }
+        std::string target;
+        const Status judged = judgeLink(fd, info, here, target);
+        ::close(fd);
+        if (!judged.ok())
+            return judged;
+        if (Status led = leadFrom(target); !led.ok())
+            return led;
+        splitNames(target, pending, true);
+    }
+    return Status::success();
+}
+
+// The names of `path`, a relative one after those of the working folder.
+Status namesOf(const HostPath &path, std::deque<std::string> &pending)
+{
+    if (!path.isAbsolute()) {
+        std::string cwd;
+        if (!currentFolder(cwd))
+            return failedAt(".", errno);
+        splitNames(cwd, pending, false);
+    }
+    splitNames(path.native(), pending, false);
+    return Status::success();
+}
+
+} // namespace
+
 Status HeldFolder::walk(const HostPath &path, bool create, unsigned mode, HeldFolder &held)
+{
+    return walkWith(path, create, mode, false, held);
+}
+
+Status HeldFolder::walkWith(const HostPath &path, bool create, unsigned mode, bool nameOwner,
+                            HeldFolder &held)
 {
     held.close();
     if (path.empty())
@@ -207,104 +413,159 @@ Status HeldFolder::walk(const HostPath &path, bool create, unsigned mode, HeldFo
     if (path.isUnreachable())
         return failedAt(path.shown(), ENOENT);
     std::deque<std::string> pending;
-    if (!path.isAbsolute()) {
-        std::string cwd;
-        if (!currentFolder(cwd))
-            return failedAt(".", errno);
-        splitNames(cwd, pending, false);
+    if (Status named = namesOf(path, pending); !named.ok())
+        return named;
+    Walk walk(WalkRules{create, mode, nameOwner});
+    if (Status started = walk.startAtRoot(); !started.ok())
+        return started;
+    if (Status walked = walk.go(pending); !walked.ok())
+        return walked;
+    std::string found;
+    walk.finish(held.m_fd, found);
+    held.m_path = HostPath::fromNative(found);
+    return Status::success();
+}
+
+Status HeldFolder::openToRead(const HostPath &path, HeldFolder &held)
+{
+    return walkWith(path, false, 0, true, held);
+}
+
+Status HeldFolder::openBelow(std::string_view relative, HeldFolder &held) const
+{
+    held.close();
+    std::deque<std::string> pending;
+    splitNames(relative, pending, false);
+    Walk walk(WalkRules{false, 0, true});
+    if (!relative.empty() && relative.front() == '/') {
+        if (Status started = walk.startAtRoot(); !started.ok())
+            return started;
+    } else {
+        walk.startAt(m_fd, m_path.native());
     }
-    splitNames(path.native(), pending, false);
+    if (Status walked = walk.go(pending); !walked.ok())
+        return walked;
+    std::string found;
+    walk.finish(held.m_fd, found);
+    if (held.m_fd < 0)
+        return failedAt(found, errno);
+    held.m_path = HostPath::fromNative(found);
+    return Status::success();
+}
 
-    // The folders walked so far, each opened below the one before; the
-    // first is the root.
-    struct Step
-    {
-        int fd;
-        std::string path;
-    };
-    std::vector<Step> steps;
-    const auto closeFrom = [&steps](std::size_t keep) {
-        while (steps.size() > keep) {
-            ::close(steps.back().fd);
-            steps.pop_back();
-        }
-    };
-    const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0)
-        return failedAt("/", errno);
-    steps.push_back({root, "/"});
+Status HeldFolder::openFollowing(std::string_view name, int flags, int &fd,
+                                 std::string *where) const
+{
+    return openFollowingIn(m_fd, m_path.native(), name, flags, fd, where);
+}
 
-    int links = 0;
-    while (!pending.empty()) {
-        const std::string part = std::move(pending.front());
-        pending.pop_front();
-        if (part == ".")
-            continue;
-        if (part == "..") {
-            if (steps.size() > 1)
-                closeFrom(steps.size() - 1);
-            continue;
-        }
-        const int above = steps.back().fd;
-        const std::string here = pathWithName(steps.back().path, part);
-        int fd = ::openat(above, part.c_str(), kPathFlags);
-        if (fd < 0 && errno == ENOENT && create) {
-            if (::mkdirat(above, part.c_str(), static_cast<mode_t>(mode & 07777)) != 0 &&
-                errno != EEXIST) {
-                const int error = errno;
-                closeFrom(0);
-                return failedAt(here, error);
+Status HeldFolder::lookFollowing(std::string_view name, struct stat &info) const
+{
+    if (!validName(name))
+        return badName(name);
+    // What stands at the name itself is all a look needs, unless it is a link.
+    if (::fstatat(m_fd, std::string(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return failedAt(pathOf(name), errno);
+    if (!S_ISLNK(info.st_mode))
+        return Status::success();
+    int fd = -1;
+    if (Status opened = openFollowing(name, O_PATH, fd); !opened.ok())
+        return opened;
+    const bool looked = ::fstat(fd, &info) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!looked)
+        return failedAt(pathOf(name), error);
+    return Status::success();
+}
+
+Status openFollowingIn(int folderFd, const std::string &folderPath, std::string_view name,
+                       int flags, int &fd, std::string *where)
+{
+    fd = -1;
+    if (!validName(name))
+        return badName(name);
+    // The folder the name is looked for in, and the name: a link at the name
+    // moves both to where its text leads.
+    Walk walk(WalkRules{false, 0, true});
+    walk.startAt(folderFd, folderPath);
+    std::string part(name);
+    // A name swapped between a link and a file again and again ends as a
+    // loop of links would.
+    for (int looks = 0;; ++looks) {
+        if (looks > kMostLinksFollowed)
+            return failedAt(pathWithName(walk.path(), part), ELOOP);
+        const std::string here = pathWithName(walk.path(), part);
+        int opened = -1;
+        int failed = 0;
+        if ((flags & O_PATH) == 0) {
+            opened = ::openat(walk.fd(), part.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+            if (opened >= 0) {
+                fd = opened;
+                if (where != nullptr)
+                    *where = here;
+                return Status::success();
             }
-            fd = ::openat(above, part.c_str(), kPathFlags);
+            // Only a link at the name is looked at further (a link opened
+            // as a folder fails as no folder).
+            failed = errno;
+            if (failed != ELOOP && !(failed == ENOTDIR && (flags & O_DIRECTORY) != 0))
+                return failedAt(here, failed);
         }
-        if (fd < 0) {
-            const int error = errno;
-            closeFrom(0);
-            return failedAt(here, error);
-        }
+        const int link = ::openat(walk.fd(), part.c_str(), kPathFlags);
+        if (link < 0)
+            return failedAt(here, errno);
         struct stat info {};
-        if (::fstat(fd, &info) != 0) {
+        if (::fstat(link, &info) != 0) {
             const int error = errno;
-            ::close(fd);
-            closeFrom(0);
+            ::close(link);
             return failedAt(here, error);
-        }
-        if (S_ISDIR(info.st_mode)) {
-            steps.push_back({fd, here});
-            continue;
         }
         if (!S_ISLNK(info.st_mode)) {
-            ::close(fd);
-            closeFrom(0);
-            return notAFolder(here, info.st_mode);
+            if ((flags & O_PATH) != 0) {
+                fd = link;
+                if (where != nullptr)
+                    *where = here;
+                return Status::success();
+            }
+            ::close(link);
+            if (failed != ELOOP)
+                return failedAt(here, failed);
+            // The link was replaced by a file meanwhile: that file is opened
+            // as any other.
+            continue;
         }
-        // The owner and the text both come from the one link looked at.
         std::string target;
-        const bool read = readOpenLink(fd, target);
-        const int error = errno;
-        ::close(fd);
-        if (!read) {
-            closeFrom(0);
-            return failedAt(here, error);
+        const Status judged = walk.judgeLink(link, info, here, target);
+        ::close(link);
+        if (!judged.ok())
+            return judged;
+        if (Status led = walk.leadFrom(target); !led.ok())
+            return led;
+        // The link's text is a way from the folder it is in: its folders
+        // are walked, its last name is opened as this one was.
+        std::deque<std::string> pending;
+        splitNames(target, pending, false);
+        std::string last;
+        if (!pending.empty() && pending.back() != "." && pending.back() != "..") {
+            last = std::move(pending.back());
+            pending.pop_back();
         }
-        if (!ownedByUserOrRoot(info.st_uid)) {
-            closeFrom(0);
-            return Status::failure(refusedLinkText(here, target), WriteLinkRefused);
+        if (Status walked = walk.go(pending); !walked.ok())
+            return walked;
+        if (last.empty()) {
+            // The link leads to a folder: that folder is what is opened.
+            last = ".";
+            opened = ::openat(walk.fd(), last.c_str(), (flags & ~O_NOFOLLOW) | O_CLOEXEC);
+            if (opened < 0)
+                return failedAt(walk.path(), errno);
+            fd = opened;
+            if (where != nullptr)
+                *where = walk.path();
+            return Status::success();
         }
-        if (++links > kMostLinksFollowed || target.empty()) {
-            closeFrom(0);
-            return failedAt(here, target.empty() ? ENOENT : ELOOP);
-        }
-        if (target.front() == '/')
-            closeFrom(1);
-        splitNames(target, pending, true);
+        part = std::move(last);
     }
-    Step last = steps.back();
-    steps.pop_back();
-    closeFrom(0);
-    held.m_fd = last.fd;
-    held.m_path = HostPath::fromNative(last.path);
-    return Status::success();
 }
 
 Status HeldFolder::info(struct stat &info) const

@@ -22,6 +22,9 @@ constexpr int OwnFolderIsLink = -22;
 // The text of a link another user owns, refused: it names the link and where
 // it leads.
 std::string refusedLinkText(const std::string &link, const std::string &leadsTo);
+// The same, naming who owns the link: a read's refusal.
+std::string refusedLinkText(const std::string &link, const std::string &leadsTo,
+                            unsigned owner);
 // The text of a folder another user owns, refused for a file the program
 // names itself.
 std::string foreignFolderText(const std::string &folder);
@@ -58,6 +61,9 @@ public:
     // As open, making each missing folder on the way with `mode` (less the
     // umask) through the folder above it, held.
     [[nodiscard]] static Status make(const HostPath &path, unsigned mode, HeldFolder &held);
+    // As open, for a folder something is read from: a refusal names the
+    // link's owner besides the link and where it leads.
+    [[nodiscard]] static Status openToRead(const HostPath &path, HeldFolder &held);
 
     bool isOpen() const { return m_fd >= 0; }
     // The descriptor, for the *at calls only; -1 when nothing is held.
@@ -77,6 +83,24 @@ public:
     [[nodiscard]] Status child(std::string_view name, HeldFolder &held, bool create = false,
                                unsigned mode = 0777) const;
 
+    // Walks `path` on from this folder as openToRead walks from the root:
+    // a relative path's names are looked for here ("..": the folder above
+    // this one, its links resolved), an absolute one starts at the root.
+    [[nodiscard]] Status openBelow(std::string_view path, HeldFolder &held) const;
+    // Opens the file `name` of the folder with `flags` for reading (or, with
+    // O_PATH, to look at it), reached as the walk reaches a folder: a link
+    // at the name is followed when the user or root owns it, its text walked
+    // on from this folder, and refused when another user does
+    // (WriteLinkRefused, naming the link, where it leads and its owner). The
+    // file opened is the very one the walk looked at. `where`, when given,
+    // is its path as the walk found it (links resolved). `fd` -1 on
+    // failure, its code the error number.
+    [[nodiscard]] Status openFollowing(std::string_view name, int flags, int &fd,
+                                       std::string *where = nullptr) const;
+    // What the file `name` of the folder is, reached as openFollowing
+    // reaches it (fstat of what it opens): a link at the name the user or
+    // root owns followed, another user's refused.
+    [[nodiscard]] Status lookFollowing(std::string_view name, struct stat &info) const;
     // Opens the file `name` of the folder with `flags` (O_NOFOLLOW and
     // O_CLOEXEC always added: a link at the name is never opened); `fd` -1
     // on failure, its code the error number.
@@ -114,6 +138,8 @@ public:
 
 private:
     static Status walk(const HostPath &path, bool create, unsigned mode, HeldFolder &held);
+    static Status walkWith(const HostPath &path, bool create, unsigned mode, bool nameOwner,
+                           HeldFolder &held);
 
     int m_fd = -1;
     HostPath m_path;
@@ -123,6 +149,13 @@ private:
 // it, and owned by the effective user (WriteFolderRefused otherwise), for the
 // files the program names itself.
 [[nodiscard]] Status holdOwnFolder(const HostPath &folder, HeldFolder &held);
+
+// As HeldFolder::openFollowing, for the name `name` of the folder open on
+// `folderFd` (any descriptor of it), whose path with its links resolved is
+// `folderPath`: for a caller that holds a folder it lists.
+[[nodiscard]] Status openFollowingIn(int folderFd, const std::string &folderPath,
+                                     std::string_view name, int flags, int &fd,
+                                     std::string *where = nullptr);
 
 // The text of the link open on `linkFd` (opened with O_PATH | O_NOFOLLOW);
 // false with errno set when it cannot be read.

@@ -1,12 +1,17 @@
 #include "platform/HostFile.h"
 
+#include "platform/HeldFolder.h"
+#include "platform/WalkedReads.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <new>
 #include <random>
+#include <vector>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +36,18 @@ std::string errorText(int errorNumber)
 bool ownedByUserOrRoot(unsigned owner)
 {
     return owner == ::geteuid() || owner == 0;
+}
+
+std::string ownerName(unsigned uid)
+{
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) ==
+            0 &&
+        found != nullptr)
+        return found->pw_name;
+    return "uid " + std::to_string(uid);
 }
 
 bool isFolder(const std::string &nativePath)
@@ -108,12 +125,33 @@ std::string fileKindText(unsigned int mode)
                             : "no file";
 }
 
+namespace {
+
+// A failure of a walked open as the readers' own opens tell theirs: the
+// system's text; a link refused on the way with the walk's text (EACCES).
+Status readFailure(const Status &walked)
+{
+    const int err = walked.code() == WriteLinkRefused ? EACCES : walked.code();
+    errno = err;
+    return Status::failure(walked.code() == WriteLinkRefused ? walked.message() : errorText(err),
+                           err);
+}
+
+} // namespace
+
 Status openRegularFile(const HostPath &path, int &fd, struct stat *info)
 {
     fd = -1;
     // O_NONBLOCK: a named pipe without a writer would keep the open waiting
     // for ever; O_NOCTTY: a terminal named here never becomes ours.
-    const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    constexpr int openFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int opened = -1;
+    if (readsAreWalked()) {
+        if (const Status walked = openWalked(path, openFlags, opened); !walked.ok())
+            return readFailure(walked);
+    } else {
+        opened = ::open(path.c_str(), openFlags);
+    }
     if (opened < 0) {
         const int err = errno;
         return Status::failure(errorText(err), err);
@@ -155,12 +193,26 @@ std::string fileTooLargeText(std::uint64_t size, const ReadLimit &limit)
 Status readWholeFile(const HostPath &file, std::string &bytes, const ReadLimit &limit,
                      const std::function<bool()> &stopRequested)
 {
-    // Blocks between which a stop is looked at; a read of this size is quick.
-    constexpr std::size_t kBlock = 4u << 20;
     int fd = -1;
     struct stat info {};
     if (Status opened = openRegularFile(file, fd, &info); !opened.ok())
         return opened;
+    return readWholeOpenFile(fd, info, bytes, limit, stopRequested);
+}
+
+Status readWholeOpenFile(int fd, const struct stat &info, std::string &bytes,
+                         const ReadLimit &limit, const std::function<bool()> &stopRequested)
+{
+    // Blocks between which a stop is looked at; a read of this size is quick.
+    constexpr std::size_t kBlock = 4u << 20;
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        const int err = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        errno = err;
+        return Status::failure(err == EISDIR ? errorText(err)
+                                             : "Not a regular file: " + fileKindText(info.st_mode),
+                               err);
+    }
     const auto failed = [&fd](Status status) {
         ::close(fd);
         errno = status.code();
@@ -226,10 +278,31 @@ Status readWholeFile(const HostPath &file, std::string &bytes, const ReadLimit &
     return Status::success();
 }
 
+Status lookAtFile(const HostPath &path, struct stat &info)
+{
+    if (path.empty())
+        return Status::failure(errorText(ENOENT), ENOENT);
+    if (!readsAreWalked()) {
+        if (::stat(path.c_str(), &info) != 0) {
+            const int err = errno;
+            return Status::failure(errorText(err), err);
+        }
+        return Status::success();
+    }
+    if (const Status walked = lookWalked(path, info); !walked.ok())
+        return readFailure(walked);
+    return Status::success();
+}
+
+bool isRefusedLink(const Status &status)
+{
+    return status.code() == EACCES && status.message() != errorText(EACCES);
+}
+
 bool pathExists(const HostPath &path)
 {
     struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+    return lookAtFile(path, info).ok();
 }
 
 bool writeAll(int fd, const void *data, std::size_t count)

@@ -26,6 +26,10 @@ std::string errorText(int errorNumber);
 // theirs to trust, where another user's could be swapped or redirected.
 bool ownedByUserOrRoot(unsigned owner);
 
+// The name of the user `uid` ("nobody"), or "uid <n>" when the system knows
+// none.
+std::string ownerName(unsigned uid);
+
 // True when the native path names a folder (or a link to one).
 bool isFolder(const std::string &nativePath);
 
@@ -55,7 +59,10 @@ std::string fileKindText(unsigned int mode);
 // its code is the error number (EISDIR for a folder, EINVAL for a pipe, a
 // device or a socket) and its message the system's text or "Not a regular
 // file: a named pipe" and the like. Every reader of a file a build or a
-// project names opens it here.
+// project names opens it here. While a build runs (WalkedReads), the file is
+// reached by the walk: a link another user owns on its way is EACCES, the
+// message naming the link, where it leads and its owner; so it is for
+// lookAtFile and pathExists then.
 Status openRegularFile(const HostPath &path, int &fd, struct stat *info = nullptr);
 
 // The most a file of one kind is read whole with, and the kind as the message
@@ -92,10 +99,24 @@ inline constexpr ReadLimit kRegistryFileLimit{256ull << 20, "a registry file"};
 // `bytes` changes only on success.
 Status readWholeFile(const HostPath &path, std::string &bytes, const ReadLimit &limit,
                      const std::function<bool()> &stopRequested = {});
+// The same for a file already open on `fd` (from its start), `info` what
+// fstat says of it; `fd` is closed in any case. Only a regular file is read.
+Status readWholeOpenFile(int fd, const struct stat &info, std::string &bytes,
+                         const ReadLimit &limit,
+                         const std::function<bool()> &stopRequested = {});
 
 // The message of a file refused as larger than `limit`: its size when known
 // (`size` 0 when the file grew past the limit while it was read).
 std::string fileTooLargeText(std::uint64_t size, const ReadLimit &limit);
+
+// What stands at the native path, links followed (stat), with the system's
+// text and error number when nothing can be looked at there.
+Status lookAtFile(const HostPath &path, struct stat &info);
+
+// Whether a failed open or look of the ones above was a link another user
+// owns on the file's way, refused while a build runs: its message names the
+// link, where it leads and its owner.
+bool isRefusedLink(const Status &status);
 
 // True when something is found at the native path (links followed); false for
 // an empty path.

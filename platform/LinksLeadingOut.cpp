@@ -30,33 +30,51 @@ const std::string &LinksLeadingOut::resolvedBase()
     return *m_resolvedBase;
 }
 
-std::optional<LinkLeadingOut> LinksLeadingOut::look(const std::string &prefix, bool &ends,
-                                                    const struct stat *seen)
+namespace {
+
+// Whether `path` is `folder` or lies below it, by whole names.
+bool liesIn(const std::string &path, const std::string &folder)
+{
+    return path == folder ||
+           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+            (folder == "/" || path[folder.size()] == '/'));
+}
+
+std::string below(const std::string &folder, std::string_view name)
+{
+    return (folder == "/" ? folder : folder + '/') + std::string(name);
+}
+
+} // namespace
+
+std::optional<LinkLeadingOut> LinksLeadingOut::look(const std::string &prefix,
+                                                    const std::string &above, bool &ends,
+                                                    std::string &place, const struct stat *seen)
 {
     ends = false;
+    place.clear();
+    const std::string_view name = std::string_view(prefix).substr(prefix.rfind('/') + 1);
     struct stat info {};
-    if (seen != nullptr) {
+    if (seen != nullptr)
         info = *seen;
-    } else if (::lstat(prefix.c_str(), &info) != 0) {
+    if (above.empty() || (seen == nullptr && ::lstat(prefix.c_str(), &info) != 0)) {
         ends = true;
         return std::nullopt;
     }
-    if (!S_ISLNK(info.st_mode))
-        return std::nullopt;
-    // A link that leads nowhere is no way to a file.
-    if (::stat(prefix.c_str(), &info) != 0) {
-        ends = true;
+    if (!S_ISLNK(info.st_mode)) {
+        place = below(above, name);
         return std::nullopt;
     }
-    if (isPathInside(prefix, m_base))
-        return std::nullopt;
+    // Where the link leads, walked from the folder that holds it; one that
+    // leads nowhere is no way to a file.
     std::string target;
-    if (!resolveHostPathLinks(prefix, target).ok() || resolvedBase().empty()) {
+    if (!resolveLinkIn(above, name, target).ok() || resolvedBase().empty()) {
         ends = true;
         return std::nullopt;
     }
-    // A link back to the folder itself keeps the way inside it.
-    if (target == resolvedBase())
+    place = target;
+    // A link to the folder itself, or to anything in it, keeps the way inside.
+    if (liesIn(target, resolvedBase()))
         return std::nullopt;
     return LinkLeadingOut{prefix, target};
 }
@@ -85,10 +103,12 @@ std::optional<LinkLeadingOut> LinksLeadingOut::find(const HostPath &path)
         return m_lastStep.out;
     // The file itself may be the link.
     struct stat own {};
-    if (!lookAtFile(whole, lastSlash + 1, own) || !S_ISLNK(own.st_mode))
+    if (m_lastStep.place.empty() || !lookAtFile(whole, lastSlash + 1, own) ||
+        !S_ISLNK(own.st_mode))
         return std::nullopt;
     bool ends = false;
-    return look(whole, ends, &own);
+    std::string place;
+    return look(whole, m_lastStep.place, ends, place, &own);
 }
 
 bool LinksLeadingOut::lookAtFile(const std::string &whole, std::size_t nameAt, struct stat &info)
@@ -106,6 +126,7 @@ LinksLeadingOut::Step LinksLeadingOut::wayTo(std::string folder)
     // The folders of the way not looked at yet, from the file's own upward.
     std::vector<std::string> pending;
     Step known;
+    known.place = resolvedBase();
     while (folder != m_base && folder.size() > m_base.size()) {
         if (const auto found = m_folders.find(folder); found != m_folders.end()) {
             known = found->second;
@@ -119,8 +140,10 @@ LinksLeadingOut::Step LinksLeadingOut::wayTo(std::string folder)
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         if (!known.out && !known.ends) {
             bool ends = false;
-            known.out = look(*it, ends);
+            std::string place;
+            known.out = look(*it, known.place, ends, place);
             known.ends = ends;
+            known.place = known.out || ends ? std::string() : place;
         }
         m_folders.emplace(*it, known);
     }

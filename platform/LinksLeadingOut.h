@@ -18,8 +18,9 @@ struct LinkLeadingOut
 };
 
 // The links that lead out of one folder, on the ways to the files below it.
-// Each folder on a way is looked at once and remembered, so that the files
-// of a tree, however deep, cost one look at each of its folders.
+// Each folder on a way is looked at once and remembered, with where it lies,
+// so that the files of a tree, however deep, cost one look at each of its
+// folders, and a link one walk of its own text from the folder that holds it.
 class LinksLeadingOut
 {
 public:
@@ -39,9 +40,11 @@ public:
 private:
     // What the name at `prefix` (below the folder) is on the way: the link
     // that leads out there, nothing, or the end of the way (`ends`: the name
-    // is not there, or leads nowhere).
+    // is not there, or leads nowhere). `above` is where the folder that
+    // holds it lies, its links resolved; `place` gets where the name leads.
     // `seen`, when given, is what lstat found at `prefix` already.
-    std::optional<LinkLeadingOut> look(const std::string &prefix, bool &ends,
+    std::optional<LinkLeadingOut> look(const std::string &prefix, const std::string &above,
+                                       bool &ends, std::string &place,
                                        const struct stat *seen = nullptr);
     // What the file `whole` (its folder the last one found, its name after
     // `nameAt`) itself is, its links not followed; false when nothing is there.
@@ -55,6 +58,9 @@ private:
         std::optional<LinkLeadingOut> out;
         // The way ends at this folder or above it: nothing below is a file.
         bool ends = false;
+        // Where the folder lies, its links resolved; empty once the way ends
+        // or leads out.
+        std::string place;
     };
 
     // The way to `folder` (normal, below the folder), each folder on it not

@@ -31,6 +31,13 @@ using PathStepVisitor = std::function<bool(const std::string &path, const struct
 Status walkHostPath(std::string_view path, std::string &resolved, bool mustExist,
                     const PathStepVisitor &visit);
 
+// Where the name `name` of the folder `folder` (a path with every link
+// resolved) leads, every link followed as resolveHostPathLinks follows them,
+// walked from that folder: a link costs the names of its own text, however
+// deep the folder lies. Fails when the name, or anything it leads through,
+// is not there.
+Status resolveLinkIn(const std::string &folder, std::string_view name, std::string &resolved);
+
 // The one answer to "does this path stay inside that folder": true when `path`,
 // taken relative to `folder` unless it is absolute, lies below `folder` once both
 // are resolved as above. Whole components are compared, so "/a/bc" is not inside

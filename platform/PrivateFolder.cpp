@@ -247,7 +247,8 @@ FolderChain examineFolderChain(std::string_view folder)
     return chain;
 }
 
-Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std::string &notice)
+Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std::string &notice,
+                               bool preferredTold)
 {
     notice.clear();
     const std::string wanted = withoutTrailingSlashes(preferred.native());
@@ -259,10 +260,11 @@ Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std:
         folder = HostPath::fromNative(first.resolved);
         return Status::success();
     }
-    std::string refused = notUsedText(wanted, first.shared);
+    // What the caller told already is not told again.
+    std::string refused = preferredTold ? std::string() : notUsedText(wanted, first.shared);
     const auto use = [&](const std::string &resolved) {
         folder = HostPath::fromNative(resolved);
-        notice = refused + " Using " + resolved + " instead.";
+        notice = (refused.empty() ? "" : refused + " ") + "Using " + resolved + " instead.";
         return Status::success();
     };
     const std::string system = systemTempFolder();
@@ -271,7 +273,7 @@ Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std:
         if (chain.error == 0 && chain.shared.empty())
             return use(chain.resolved);
         if (chain.error == 0)
-            refused += " " + notUsedText(system, chain.shared);
+            refused += (refused.empty() ? "" : " ") + notUsedText(system, chain.shared);
     }
     const std::string own = ownTemporaryFolder();
     if (own.empty())
@@ -459,6 +461,29 @@ Status PrivateFolder::remove()
     if (error != 0)
         return Status::failure(path + ": " + errorText(error), error);
     return Status::success();
+}
+
+Status holdOwnPrivateFolder(const HostPath &folder, HeldFolder &held)
+{
+    if (Status made = HeldFolder::make(folder, 0700, held); !made.ok())
+        return made;
+    struct stat info{};
+    if (Status looked = held.info(info); !looked.ok()) {
+        held.close();
+        return looked;
+    }
+    const std::string path = held.path().native();
+    std::string why;
+    if (!held.isOwn())
+        why = path + " belongs to another user (" + userName(info.st_uid) + ")";
+    else if ((info.st_mode & S_IWOTH) != 0)
+        why = path + " is writable by every user";
+    else if ((info.st_mode & S_IWGRP) != 0)
+        why = path + " is writable by its group (" + groupName(info.st_gid) + ")";
+    if (why.empty())
+        return Status::success();
+    held.close();
+    return Status::failure(why, WriteFolderRefused);
 }
 
 } // namespace pm

@@ -39,8 +39,10 @@ FolderChain examineFolderChain(std::string_view folder);
 // its missing levels made 0700. `notice` says, naming each folder, why one
 // was not used and which one is, and stays empty when `preferred` is used.
 // A failure names `preferred` when it cannot be reached, or the last folder
-// tried and why.
-Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std::string &notice);
+// tried and why. With `preferredTold` the caller has told already why
+// `preferred` is not used: the notice leaves that out.
+Status unsharedTemporaryFolder(const HostPath &preferred, HostPath &folder, std::string &notice,
+                               bool preferredTold = false);
 
 // Creates the file `path` of one of this user's private folders for writing:
 // a new file only (never one that is there, never through a link) that only
@@ -51,6 +53,16 @@ int createPrivateFile(const std::string &path);
 // folder open on `fd`: a folder removed meanwhile, and one made again under
 // its name, is another folder.
 bool isFolderAt(int fd, const std::string &path);
+
+class HeldFolder;
+
+// The folder `folder` as a place of this user's own to keep files in: walked
+// from its first name as HeldFolder::make walks it (its missing levels made
+// with mode 0700 through the folder above; a link another user owns on the
+// way refused, naming it), owned by the effective user and writable by no
+// one else (no group or other write bit; an access list's writers are held
+// back by the group bits). A failure names the folder and why it is refused.
+[[nodiscard]] Status holdOwnPrivateFolder(const HostPath &folder, HeldFolder &held);
 
 // A folder in a temporary folder that only this user can write: owned by the
 // effective user, a real folder and not a link, writable by no group and no

@@ -1,5 +1,7 @@
 #include "platform/SaveFile.h"
 
+#include "platform/FileLocks.h"
+#include "platform/HeldFiles.h"
 #include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 
@@ -38,7 +40,9 @@ void removeLeftCopy(int folder, const std::string &name)
 
 // Locks the copy just made on `fd` for the save, and tells whether it is
 // still the file at its name (a save that removed left copies may have taken
-// it before the lock was held).
+// it before the lock was held). The copy is this user's alone from its first
+// moment: no other user can open it to hold its lock, and a save of this
+// user's own takes it only for a look.
 bool holdCopy(int fd, int folder, const std::string &name)
 {
     while (::flock(fd, LOCK_EX) != 0) {
@@ -229,10 +233,9 @@ Status SaveFile::open()
     int err = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_temporary = temporaryNameBeside(m_target.name(), "pmsave");
-        // The new file never has more rights than the finished one will have.
-        const mode_t mode = exists ? 0600 : static_cast<mode_t>(m_options.newFileMode);
+        // The user's alone until it is complete: its final mode comes then.
         m_fd = ::openat(folder, m_temporary.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd < 0) {
             err = errno;
             if (err == EEXIST)
@@ -249,12 +252,12 @@ Status SaveFile::open()
         m_temporary.clear();
         return fail("Cannot create a file beside", err);
     }
+    m_keptMode = -1;
     if (exists) {
         mode_t mode = existing.st_mode & 07777;
         if (m_options.ownerWritable)
             mode |= S_IWUSR;
-        if (::fchmod(m_fd, mode) != 0)
-            return fail("Cannot keep the permissions of", errno);
+        m_keptMode = static_cast<int>(mode);
     }
     if (m_options.written)
         m_digester.emplace();
@@ -305,6 +308,14 @@ Status SaveFile::commit()
     if (m_fd < 0)
         return finish(
             Status::failure("The file \"" + m_requested + "\" is not open for saving", EBADF));
+    // Complete: the file gets the mode it keeps, or the one a new file is
+    // made with, less the umask.
+    if (m_keptMode >= 0) {
+        if (::fchmod(m_fd, static_cast<mode_t>(m_keptMode)) != 0)
+            return fail("Cannot keep the permissions of", errno);
+    } else if (const int err = setMadeFileMode(m_fd, m_options.newFileMode); err != 0) {
+        return fail("Cannot set the permissions of", err);
+    }
     if (::fsync(m_fd) != 0 && errno != EINVAL)
         return fail("Cannot write", errno);
     struct stat written {};
@@ -355,8 +366,21 @@ Status SaveFile::replaceTarget()
     if (m_options.expected != nullptr) {
         // Every save that expects a file takes this lock around its look and
         // its rename: one that waited for it sees what the one before wrote.
+        // Any user who may read the folder can take its lock too: it is
+        // tried for a short time, never waited for without limit, and a save
+        // that cannot have it replaces nothing.
         lock = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        while (lock >= 0 && ::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+        if (lock >= 0) {
+            // A file system without locks holds none of anyone's either.
+            if (const int err = lockWithinPatience(lock, LOCK_EX); err == EWOULDBLOCK) {
+                ::close(lock);
+                m_failed = true;
+                discard();
+                const std::string message =
+                    "Cannot replace \"" + m_requested
+                    + "\": " + heldByAnotherProgramText(m_target.heldFolder().path().native());
+                return finish(Status::failure(message, err));
+            }
         }
         if (changedAt(folder, m_target.name(), *m_options.expected)) {
             if (lock >= 0)

@@ -62,7 +62,8 @@ constexpr int SaveTargetChanged = -23;
 struct SaveOptions
 {
     // A file that did not exist gets this mode less the umask (0666 unless a
-    // file may hold secrets, as the preferences' signing password does: 0600).
+    // file may hold secrets, as the preferences' signing password does: 0600),
+    // once it is complete: until then it is readable by the user alone.
     unsigned newFileMode = 0666;
     // What a link at the path does (see LinkRule): by default the file is one
     // the author chose.
@@ -76,6 +77,8 @@ struct SaveOptions
     // SaveTargetChanged. The look and the rename are one step for the saves
     // of this machine: every such save takes an exclusive lock (flock) of the
     // file's folder around them, so a save that waited sees the one before.
+    // The lock is tried for a short time (LockPatience): one that another
+    // program holds longer fails the save, which then replaces nothing.
     const FileSnapshot *expected = nullptr;
     // Receives, on success, what the saved file is once it is in place: its
     // stamp and the digest of the bytes written.
@@ -97,8 +100,9 @@ struct SaveOptions
 // owns it and the file is one the author chose. The folder is held open from
 // the start, so the file is written where it was found.
 //
-// The new file is named "." + name + ".pmsave-" + ten letters and digits, and
-// locked for as long as the save runs; a save removes such copies of its
+// The new file is named "." + name + ".pmsave-" + ten letters and digits,
+// made readable by the user alone (0600) until it is complete, and locked
+// for as long as the save runs; a save removes such copies of its
 // file that no save holds (left by a save that was killed), when they are
 // the user's own.
 class SaveFile
@@ -143,6 +147,8 @@ private:
     // The digest of the bytes written, when the caller asked for it.
     std::optional<ContentDigester> m_digester;
     std::string m_temporary;
+    // The mode of the file replaced, which the new one keeps; -1 for a new file.
+    int m_keptMode = -1;
     int m_fd = -1;
     bool m_failed = false;
 };

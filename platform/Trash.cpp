@@ -1,34 +1,17 @@
 #include "platform/Trash.h"
 
+#include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pm {
 
 namespace {
-
-bool makeFolder(const std::string &path)
-{
-    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-// Creates every missing level of an absolute folder path.
-bool makeFolders(const std::string &path)
-{
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        if (!makeFolder(path.substr(0, slash)))
-            return false;
-        if (slash == std::string::npos)
-            return true;
-    }
-}
 
 // The path as the trash note stores it: bytes outside the unreserved URL
 // characters and "/" written as %XX.
@@ -76,6 +59,67 @@ Status trashFailure(const std::string &path, const std::string &why, int err)
     return Status::failure("Cannot move \"" + path + "\" to the trash: " + why, err);
 }
 
+// The trash's "files" and "info" folders, held: the trash walked and made
+// as every folder written in is, the user's own, and its two folders real
+// ones in it.
+Status holdTrash(HeldFolder &files, HeldFolder &info)
+{
+    HeldFolder trash;
+    if (Status made = HeldFolder::make(HostPath::fromNative(trashFolder()), 0700, trash);
+        !made.ok())
+        return made;
+    if (!trash.isOwn())
+        return Status::failure(foreignFolderText(trash.path().native()), WriteFolderRefused);
+    if (Status held = trash.child("files", files, true, 0700); !held.ok())
+        return held;
+    return trash.child("info", info, true, 0700);
+}
+
+// Moves `name` of `folder`, whose original path the note keeps as `shown`.
+Status moveHeldToTrash(const HeldFolder &folder, std::string_view name, const std::string &shown)
+{
+    struct stat there {};
+    if (Status looked = folder.stat(name, there); !looked.ok())
+        return trashFailure(shown, errorText(looked.code()), looked.code());
+    HeldFolder files, info;
+    if (Status held = holdTrash(files, info); !held.ok())
+        return trashFailure(shown, held.message(), held.code());
+
+    const std::string note = "[Trash Info]\nPath=" + escapedPath(shown)
+                             + "\nDeletionDate=" + localDeletionDate() + "\n";
+    for (int number = 1; number < 10000; ++number) {
+        const std::string entry =
+            number == 1 ? std::string(name) : std::string(name) + "." + std::to_string(number);
+        const std::string noteName = entry + ".trashinfo";
+        // The note is created first and exclusively: it reserves the name.
+        int fd = -1;
+        if (Status made = info.openFile(noteName, O_WRONLY | O_CREAT | O_EXCL, 0600, fd);
+            !made.ok()) {
+            if (made.code() == EEXIST)
+                continue;
+            return trashFailure(shown, made.message(), made.code());
+        }
+        const bool written =
+            ::write(fd, note.data(), note.size()) == static_cast<ssize_t>(note.size());
+        const int writeError = errno;
+        const bool closed = ::close(fd) == 0;
+        if (!written || !closed) {
+            const int err = !written ? writeError : errno;
+            (void)info.remove(noteName);
+            return trashFailure(shown, errorText(err), err);
+        }
+        // Never over a file the trash holds under that name.
+        const Status moved = folder.renameTo(name, files, entry, true);
+        if (moved.ok())
+            return Status::success();
+        (void)info.remove(noteName);
+        if (moved.code() == EEXIST)
+            continue;
+        return trashFailure(shown, errorText(moved.code()), moved.code());
+    }
+    return trashFailure(shown, "too many files of that name in the trash", EEXIST);
+}
+
 } // namespace
 
 std::string trashFolder()
@@ -87,52 +131,20 @@ std::string trashFolder()
     return std::string(home ? home : "") + "/.local/share/Trash";
 }
 
+Status moveToTrash(const HeldFolder &folder, std::string_view name)
+{
+    return moveHeldToTrash(folder, name, folder.pathOf(name));
+}
+
 Status moveToTrash(const std::string &hostPath)
 {
     const std::string path = absolutePath(hostPath);
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return trashFailure(hostPath, errorText(errno), errno);
-
-    const std::string trash = trashFolder();
-    if (!makeFolders(trash + "/files") || !makeFolder(trash + "/info"))
-        return trashFailure(hostPath, "cannot create " + trash + ": " + errorText(errno), errno);
-
-    std::string name = path.substr(path.rfind('/') + 1);
-    const std::string note = "[Trash Info]\nPath=" + escapedPath(path)
-                             + "\nDeletionDate=" + localDeletionDate() + "\n";
-    for (int number = 1; number < 10000; ++number) {
-        const std::string entry = number == 1 ? name : name + "." + std::to_string(number);
-        const std::string infoPath = trash + "/info/" + entry + ".trashinfo";
-        // The note is created first and exclusively: it reserves the name.
-        const int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return trashFailure(hostPath, errorText(errno), errno);
-        }
-        const bool written =
-            ::write(fd, note.data(), note.size()) == static_cast<ssize_t>(note.size());
-        const bool closed = ::close(fd) == 0;
-        const std::string filesPath = trash + "/files/" + entry;
-        struct stat existing {};
-        if (::lstat(filesPath.c_str(), &existing) == 0) {
-            ::unlink(infoPath.c_str());
-            continue;
-        }
-        if (!written || !closed) {
-            const int err = errno;
-            ::unlink(infoPath.c_str());
-            return trashFailure(hostPath, errorText(err), err);
-        }
-        if (::rename(path.c_str(), filesPath.c_str()) != 0) {
-            const int err = errno;
-            ::unlink(infoPath.c_str());
-            return trashFailure(hostPath, errorText(err), err);
-        }
-        return Status::success();
-    }
-    return trashFailure(hostPath, "too many files of that name in the trash", EEXIST);
+    const HostPath host = HostPath::fromNative(path);
+    const std::string name(host.fileName());
+    HeldFolder folder;
+    if (Status held = HeldFolder::open(host.folder(), folder); !held.ok())
+        return trashFailure(hostPath, held.message(), held.code());
+    return moveHeldToTrash(folder, name, path);
 }
 
 } // namespace pm

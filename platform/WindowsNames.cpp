@@ -79,7 +79,25 @@ std::string windowsNameFault(std::string_view name)
         return quoted(name) + " ends in a dot, which Windows takes off the name";
     if (!name.empty() && name.back() == ' ')
         return quoted(name) + " ends in a space, which Windows takes off the name";
+    if (const std::size_t length = windowsCharacterCount(name); length > kWindowsLongestName)
+        return quoted(name) + " is " + std::to_string(length) +
+               " characters long, and Windows takes at most " +
+               std::to_string(kWindowsLongestName) + " in a name";
     return {};
+}
+
+std::size_t windowsCharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A continuation byte adds nothing; a four-byte character is two.
+        if ((byte & 0xC0) != 0x80)
+            ++count;
+        if (byte >= 0xF0)
+            ++count;
+    }
+    return count;
 }
 
 std::string windowsNameShown(std::string_view text)

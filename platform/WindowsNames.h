@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ namespace pm {
 // "\"aux.txt\" is the name of a Windows device (AUX)". Empty when Windows
 // creates the name as it stands, and for an empty name.
 std::string windowsNameFault(std::string_view name);
+
+// The length of a text in the characters Windows counts in names and paths
+// (UTF-16 code units: a character beyond U+FFFF counts twice).
+std::size_t windowsCharacterCount(std::string_view text);
+
+// The longest name Windows takes, in its characters.
+constexpr std::size_t kWindowsLongestName = 255;
 
 // `text` fit for one line of a message: each control character is written as
 // "\xNN" (two upper-case hex digits), everything else as it stands.

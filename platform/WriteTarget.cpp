@@ -1,11 +1,13 @@
 #include "platform/WriteTarget.h"
 
+#include "platform/HeldFiles.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -194,10 +196,15 @@ Status openForAppending(const HostPath &path, LinkRule rule, unsigned newFileMod
                                WriteLinkRefused);
     // O_NONBLOCK: a named pipe without a reader would keep the open waiting;
     // O_NOFOLLOW: a link put at the name since it was looked at is not taken.
-    const int opened = ::openat(target.folder(), target.name().c_str(),
-                                O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK
-                                    | O_NOFOLLOW | O_NOCTTY,
-                                static_cast<mode_t>(newFileMode & 07777));
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY;
+    // A new file is the user's alone from its first moment; it gets its mode
+    // at once, while it holds nothing yet.
+    bool made = true;
+    int opened = ::openat(target.folder(), target.name().c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+    if (opened < 0 && errno == EEXIST) {
+        made = false;
+        opened = ::openat(target.folder(), target.name().c_str(), kFlags);
+    }
     if (opened < 0)
         return systemFailure(errno);
     struct stat info {};
@@ -209,6 +216,25 @@ Status openForAppending(const HostPath &path, LinkRule rule, unsigned newFileMod
     if (!S_ISREG(info.st_mode)) {
         ::close(opened);
         return Status::failure("not a regular file", EINVAL);
+    }
+    // A file another user made first at the name (in a folder every user
+    // may write) would give them every line; one with a second name (a hard
+    // link) would take the lines into another of the author's files.
+    if (info.st_uid != ::geteuid()) {
+        ::close(opened);
+        return Status::failure("it belongs to another user", EPERM);
+    }
+    if (info.st_nlink > 1) {
+        ::close(opened);
+        return Status::failure("it is a file with " + std::to_string(info.st_nlink)
+                                   + " names (hard links)",
+                               EMLINK);
+    }
+    if (made) {
+        if (const int err = setMadeFileMode(opened, newFileMode); err != 0) {
+            ::close(opened);
+            return systemFailure(err);
+        }
     }
     const int flags = ::fcntl(opened, F_GETFL);
     if (flags >= 0)

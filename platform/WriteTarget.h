@@ -94,12 +94,15 @@ private:
 // caller that goes on to use the folder holds it (holdOwnFolder) instead.
 [[nodiscard]] Status checkOwnFolder(const HostPath &folder);
 
-// Opens a file to append to as `rule` says, made with `newFileMode` (less the
-// umask) when it is not there. Only a regular file is opened, and the open
-// never waits (a named pipe without a reader would hold it for ever): `fd`
-// is then blocking, close-on-exec and in append mode. A failure leaves `fd`
-// at -1; its message is the reason alone (the system's text, "not a regular
-// file", or the link or folder refused as WriteTarget::locate tells it).
+// Opens a file to append to as `rule` says, made when it is not there (the
+// user's alone at first, then `newFileMode` less the umask). Only a regular
+// file of the user's own with no other name (hard link) is opened, and the
+// open never waits (a named pipe without a reader would hold it for ever):
+// `fd` is then blocking, close-on-exec and in append mode. A failure leaves
+// `fd` at -1; its message is the reason alone (the system's text, "not a
+// regular file", "it belongs to another user", "it is a file with 2 names
+// (hard links)", or the link or folder refused as WriteTarget::locate tells
+// it).
 [[nodiscard]] Status openForAppending(const HostPath &path, LinkRule rule, unsigned newFileMode,
                                       int &fd);
 

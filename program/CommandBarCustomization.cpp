@@ -104,7 +104,7 @@ CommandBarCustomization CommandBarCustomization::load(std::string_view hostPath)
     return parse(bytes);
 }
 
-Status CommandBarCustomization::save(std::string_view hostPath) const
+Status CommandBarCustomization::saveTo(std::string_view hostPath) const
 {
     return saveFileContents(pm::HostPath::fromNative(hostPath), text());
 }

@@ -37,7 +37,7 @@ public:
 
     // A missing file is no customisation.
     static CommandBarCustomization load(std::string_view hostPath);
-    [[nodiscard]] Status save(std::string_view hostPath) const;
+    [[nodiscard]] Status saveTo(std::string_view hostPath) const;
     std::string text() const;
     static CommandBarCustomization parse(std::string_view text);
 };

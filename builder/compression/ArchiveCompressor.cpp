@@ -248,9 +248,14 @@ int ArchiveCompressor::CompressDependencyFiles()
             // The host path the build resolved as it expanded the constants.
             const std::string source =
                 support->m_DataPath.empty() ? support->m_File : support->m_DataPath;
-            if (::stat(source.c_str(), &st) != 0 ||
-                !S_ISREG(st.st_mode)) {
-                m_Inputs.reporter->Error("Dependency file not found: " + support->m_File,
+            // Looked at as the build reads it: one reached through another
+            // user's link is not the author's to give, and is named so.
+            if (const Status looked = lookAtFile(HostPath::fromNative(source), st);
+                !looked.ok() || !S_ISREG(st.st_mode)) {
+                m_Inputs.reporter->Error("Dependency file not found: " + support->m_File +
+                                             (isRefusedLink(looked)
+                                                  ? " (" + looked.message() + ")"
+                                                  : std::string()),
                                          DependencyCode);
                 return DependencyCode;
             }

@@ -40,7 +40,7 @@ int createScratchFile(const std::string &path)
     if (!holdFolderOf(path, folder, name))
         return -1;
     int fd = -1;
-    if (const Status made = createFileIn(folder, name, FileWriting::Write, 0600, fd); !made.ok()) {
+    if (const Status made = createFileIn(folder, name, FileWriting::Write, fd); !made.ok()) {
         errno = made.code();
         return -1;
     }
@@ -60,7 +60,7 @@ bool ScratchFile::open()
     // What an earlier step left at the name goes (a link itself, never what
     // it leads to); the file opened is then the one made here.
     (void)m_Folder.remove(m_Name);
-    if (const Status made = createFileIn(m_Folder, m_Name, FileWriting::Write, 0600, m_Fd);
+    if (const Status made = createFileIn(m_Folder, m_Name, FileWriting::Write, m_Fd);
         !made.ok()) {
         errno = made.code();
         return false;

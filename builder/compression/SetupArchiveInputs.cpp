@@ -36,7 +36,7 @@ Status reachTempFile(const SetupArchiveInputs &inputs, const std::string &path, 
     std::string name;
     Status opened = tempFileFolder(inputs, path, own, folder, name);
     if (opened.ok())
-        opened = create ? createFileIn(*folder, name, writing, 0600, fd)
+        opened = create ? createFileIn(*folder, name, writing, fd)
                         : openFileIn(*folder, name, writing, fd);
     // Callers that report the system's reason read it from errno as well.
     if (!opened.ok())

@@ -5,6 +5,7 @@
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 #include "platform/LittleEndian.h"
+#include "platform/Paths.h"
 #include "platform/pe/IconFile.h"
 #include "platform/pe/PeFile.h"
 #include "platform/pe/VersionResource.h"
@@ -228,7 +229,7 @@ int CBWResourceReplace::ReplaceIcon(std::string_view libraryFolder, std::string_
     error.clear();
     // What is wrong with the icon file names it: the author chose it.
     const auto iconFailed = [&](const pm::Status &status) {
-        error = "Icon file \"" + std::string(iconFile) + "\": " + status.message();
+        error = "Icon file \"" + pm::shownHostPath(iconFile) + "\": " + status.message();
         return 1;
     };
     std::string icon;

@@ -8,7 +8,18 @@ bool CSetupBuilderReceiver::OnStdout(std::string_view text)
         return true;
     if (m_Reporter->IsCancelled())
         return false;
-    m_Reporter->AddLine(text);
+    // A line break within a line would be shown as a control character:
+    // the tool's lines are the log's lines.
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        m_Reporter->AddLine(line);
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
     return true;
 }
 

@@ -7,8 +7,9 @@ class BuildReporter;
 }
 
 // Carries the output of a tool the build runs into the build's own log: each
-// chunk the runner hands over is one line, standard output and standard error
-// alike. A cancelled build stops the tool at its next output.
+// chunk the runner hands over gives a line for each of its lines (a line
+// ended with CR LF is one line), standard output and standard error alike.
+// A cancelled build stops the tool at its next output.
 class CSetupBuilderReceiver : public CBWExecute::CRedirectReceiver
 {
 public:

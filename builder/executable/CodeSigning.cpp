@@ -3,6 +3,7 @@
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
+#include "platform/Paths.h"
 #include "project/build/CBuildConfig.h"
 
 #include <cerrno>
@@ -71,14 +72,15 @@ int failedRun(pm::BuildReporter &reporter, int result, int exitCode,
 int checkCodeSignSettings(const CodeSignSettings &settings, pm::BuildReporter &reporter)
 {
     if (!pm::pathExists(pm::HostPath::fromNative(settings.tool))) {
-        reporter.Error(withPath("Code sign tool executable does not exist: %s\r\n", settings.tool),
+        reporter.Error(withPath("Code sign tool executable does not exist: %s\r\n",
+                                pm::shownHostPath(settings.tool)),
                        codes::kCodeSignToolNotFound);
         return codes::kCodeSignToolNotFound;
     }
     if (!settings.certificateFile.empty() &&
         !pm::pathExists(pm::HostPath::fromNative(settings.certificateFile))) {
         reporter.Error(withPath("Code signing certificate file does not exist: %s\r\n",
-                                settings.certificateFile),
+                                pm::shownHostPath(settings.certificateFile)),
                        codes::kCodeSignCertificateMissing);
         return codes::kCodeSignCertificateMissing;
     }
@@ -93,7 +95,7 @@ int checkCodeSignSettings(const CodeSignSettings &settings, pm::BuildReporter &r
         if (!settings.privateKeyFile.empty() &&
             !pm::pathExists(pm::HostPath::fromNative(settings.privateKeyFile))) {
             reporter.Error(withPath("Code sign private key file does not exist: %s\r\n",
-                                    settings.privateKeyFile),
+                                    pm::shownHostPath(settings.privateKeyFile)),
                            codes::kCodeSignPrivateKeyMissing);
             return codes::kCodeSignPrivateKeyMissing;
         }

@@ -20,8 +20,11 @@
 #include "builder/BuildReporter.h"
 #include "builder/executable/CSetupBuilderReceiver.h"
 #include "foundation/text/TextCodec.h"
+#include "platform/FileLocks.h"
+#include "platform/HeldFiles.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
+#include "platform/Paths.h"
 #include "platform/RuntimePath.h"
 #include "platform/pe/PeWriter.h"
 #include "project/build/CBuildConfig.h"
@@ -68,6 +71,13 @@ constexpr std::size_t DataChunkBytes = 65536;
 constexpr std::size_t HeaderRecordBytes = 280;
 constexpr std::size_t HeaderNameBytes = 264;
 constexpr std::size_t LongestHeaderName = 255;
+// The most a file name of this machine holds, and what a part's name adds to
+// its stem: "." + the tag's ten letters and digits + ".claim" (".part" is
+// shorter).
+constexpr std::size_t LongestFileName = 255;
+constexpr std::size_t PartNameEnding = 1 + 10 + 6;
+// What a finished setup and its segments are made with, less the umask.
+constexpr unsigned OutputFileMode = 0666;
 constexpr std::array<unsigned char, 16> DataMarker = {0xE0, 0xE0, 0xE1, 0xE1, 0xE2, 0xE2,
                                                       0xE3, 0xE3, 0xE4, 0xE4, 0xE5, 0xE5,
                                                       0xE6, 0xE6, 0xE7, 0xE7};
@@ -125,9 +135,10 @@ void putLe(unsigned char *out, std::uint64_t value, int bytes)
 }
 
 // Takes the exclusive lock that shows a build holding a file; waits only for
-// another build's look at it, which is brief. A file system without locks
-// counts as held: the build still writes only its own parts, the others
-// merely cannot see it running.
+// another build's look at it, which is brief: the file is this user's alone
+// (0600) from its first moment, so no other user can open it to hold its
+// lock. A file system without locks counts as held: the build still writes
+// only its own parts, the others merely cannot see it running.
 bool lockHeld(int fd)
 {
     if (::flock(fd, LOCK_EX) == 0)
@@ -155,11 +166,32 @@ std::string partTagOf(std::string_view name, const std::string &fileName, const 
     const std::size_t dot = stem.rfind('.');
     if (dot == std::string_view::npos || !isPartTag(stem.substr(dot + 1)))
         return {};
+    // The stem is the file's name, cut short as PartStem cuts a long one.
     const std::string target(stem.substr(0, dot));
-    setup = target == fileName;
-    if (!setup && !pm::SetupExecutableWriter::IsSegmentName(target, base))
-        return {};
+    setup = target == pm::SetupExecutableWriter::PartStem(fileName);
+    if (!setup) {
+        const std::size_t number = target.rfind('.');
+        if (number == std::string::npos)
+            return {};
+        const std::string segment = base + target.substr(number);
+        if (!pm::SetupExecutableWriter::IsSegmentName(segment, base) ||
+            pm::SetupExecutableWriter::PartStem(segment) != target)
+            return {};
+    }
     return std::string(stem.substr(dot + 1));
+}
+
+// Whether another build holds the part open on `fd` (or, when this user
+// cannot open it, `info`: another user's part is theirs alone until it is
+// complete, and the system's list of locks tells). A part whose lock cannot
+// be told counts as held: it is left to its build.
+bool partHeld(int fd, const struct stat &info)
+{
+    if (fd >= 0)
+        return ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    bool known = false;
+    const bool locked = pm::isLockedByAnyProcess(info, known);
+    return locked || !known;
 }
 
 // Flushes an output file to the disk and closes it; false with errno set when
@@ -173,6 +205,21 @@ bool closeDurably(int fd)
         error = errno;
     errno = error;
     return error == 0;
+}
+
+// Closes a part of the output as closeDurably does; a complete segment
+// (`segment`) gets the mode of a finished output file first. The setup's
+// part gets it as it takes its name: it is written to until then.
+bool closeComplete(int fd, bool segment)
+{
+    if (segment) {
+        if (const int error = pm::setMadeFileMode(fd, OutputFileMode); error != 0) {
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+    }
+    return closeDurably(fd);
 }
 
 std::string joinFolder(const std::string &folder, const std::string &name)
@@ -626,7 +673,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
                 icon != 0) {
                 result = headerFileFailed(icon, IconSkinRecordCode,
                                           "Error adding icon file to archive header: " +
-                                              m_Inputs.iconPath);
+                                              pm::shownHostPath(m_Inputs.iconPath));
                 break;
             }
             if (!PumpAndPoll(result))
@@ -650,7 +697,7 @@ int SetupExecutableWriter::WriteArchiveHeader()
                 skin != 0) {
                 result = headerFileFailed(skin, IconSkinRecordCode,
                                           "Error adding skin file to archive header: " +
-                                              options.skinFile);
+                                              pm::shownHostPath(options.skinFile));
                 break;
             }
             if (!PumpAndPoll(result))
@@ -680,6 +727,40 @@ bool SetupExecutableWriter::GetSetupSizeOffset(std::uint64_t &offset) const
     return m_HasSetupSizeOffset;
 }
 
+std::string SetupExecutableWriter::PartStem(const std::string &name)
+{
+    constexpr std::size_t room = LongestFileName - PartNameEnding;
+    if (name.size() <= room)
+        return name;
+    // A segment's number stays: each segment's part keeps a name of its own.
+    std::string_view end;
+    if (const std::size_t dot = name.rfind('.');
+        dot != std::string::npos && dot + 1 < name.size() &&
+        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
+        end = std::string_view(name).substr(dot);
+    const std::string_view head = std::string_view(name).substr(0, name.size() - end.size());
+    std::size_t keep = room > end.size() ? room - end.size() : 0;
+    // Back up over continuation bytes so the cut falls between characters.
+    while (keep > 0 && keep < head.size() &&
+           (static_cast<unsigned char>(head[keep]) & 0xC0) == 0x80)
+        --keep;
+    return std::string(head.substr(0, keep)) + std::string(end);
+}
+
+std::string SetupExecutableWriter::SigningCopyName(const std::string &name)
+{
+    constexpr std::string_view signedEnding = ".signed";
+    constexpr std::size_t room = LongestFileName - signedEnding.size();
+    if (name.size() <= room)
+        return name;
+    const std::string extension(pm::fileExtensionPart(name, pm::PathStyle::Host));
+    std::size_t keep = room > extension.size() ? room - extension.size() : 0;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return name.substr(0, keep) + extension;
+}
+
 std::string SetupExecutableWriter::SegmentBaseName(const std::string &fileName)
 {
     const std::size_t dot = fileName.rfind('.');
@@ -702,7 +783,7 @@ bool SetupExecutableWriter::MakeLockedFile(const std::string &name, int &fd, int
 {
     fd = -1;
     lock = -1;
-    if (const Status made = createFileIn(m_Output, name, FileWriting::ReadWrite, 0666, fd);
+    if (const Status made = createFileIn(m_Output, name, FileWriting::ReadWrite, fd);
         !made.ok()) {
         errno = made.code();
         return false;
@@ -725,10 +806,10 @@ bool SetupExecutableWriter::MakeLockedPart(const std::string &name, int &fd, int
 {
     // Locked before it has its name, so that the part shows its build
     // running for as long as it exists (its segments follow it).
-    const std::string claim = name + "." + m_PartTag + ".claim";
+    const std::string claim = PartStem(name) + "." + m_PartTag + ".claim";
     if (!MakeLockedFile(claim, fd, lock))
         return false;
-    const Status renamed = m_Output.rename(claim, name + "." + m_PartTag + ".part");
+    const Status renamed = m_Output.rename(claim, PartStem(name) + "." + m_PartTag + ".part");
     if (renamed.ok())
         return true;
     const int error = renamed.code();
@@ -745,7 +826,7 @@ int SetupExecutableWriter::OpenOutputPart(const std::string &name, int &fd)
 {
     if (fd >= 0) {
         const std::string &previous = m_OutputFiles.back().partPath;
-        const bool closed = closeDurably(fd);
+        const bool closed = closeComplete(fd, m_OutputFiles.size() > 1);
         fd = -1;
         if (!closed) {
             m_Inputs.reporter->Error("Could not write to archive file: " + previous + " (" +
@@ -758,14 +839,14 @@ int SetupExecutableWriter::OpenOutputPart(const std::string &name, int &fd)
     // A name of this build's own, made by this open alone, in the folder
     // held: no other build writes into it, and this build renames nothing but
     // its own.
-    const std::string part = name + "." + m_PartTag + ".part";
+    const std::string part = PartStem(name) + "." + m_PartTag + ".part";
     if (m_OutputFiles.empty()) {
         int lock = -1;
         if (!MakeLockedPart(name, fd, lock))
             return OpenOutputCode;
         ReleaseOutput();
         m_OutputLocks.push_back(lock);
-    } else if (const Status made = createFileIn(m_Output, part, FileWriting::Write, 0666, fd);
+    } else if (const Status made = createFileIn(m_Output, part, FileWriting::Write, fd);
                !made.ok()) {
         errno = made.code();
         return OpenOutputCode;
@@ -819,9 +900,13 @@ std::string SetupExecutableWriter::FindOtherBuild(const std::string &fileName)
     for (const auto &[tag, parts] : others) {
         if (!parts.setup.empty()) {
             int fd = -1;
-            if (m_Output.openFile(parts.setup, O_RDONLY | O_NONBLOCK, 0, fd).ok()) {
-                const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-                ::close(fd);
+            struct stat info{};
+            const Status opened = m_Output.openFile(parts.setup, O_RDONLY | O_NONBLOCK, 0, fd);
+            if (opened.ok() ||
+                (opened.code() == EACCES && m_Output.stat(parts.setup, info).ok())) {
+                const bool held = partHeld(fd, info);
+                if (fd >= 0)
+                    ::close(fd);
                 if (held)
                     return joinFolder(m_OutputFolder, parts.setup);
             }
@@ -1180,7 +1265,7 @@ int SetupExecutableWriter::WriteOutput(const HeldFolder &folder, const std::stri
     CloseScratch();
     // The setup and its segments are the build's result: on the disk before
     // they take their names.
-    if (fd >= 0 && !closeDurably(fd) && result == 0) {
+    if (fd >= 0 && !closeComplete(fd, m_OutputFiles.size() > 1) && result == 0) {
         reporter.Error("Could not write to archive file: " + m_OutputFiles.back().partPath + " (" +
                           pm::errorText(errno) + ")",
                       WriteOutputCode);
@@ -1259,10 +1344,12 @@ int SetupExecutableWriter::SignOutput(const CodeSignSettings &settings,
     (void)temp->removeTree(signingFolder);
     HeldFolder signing;
     int copy = -1;
+    // The copy's name leaves room for the name the tool gives the signed file.
+    const std::string copyName = SigningCopyName(setup.name);
     Status made = temp->child(signingFolder, signing, true, 0700);
     if (made.ok())
-        made = createFileIn(signing, setup.name, FileWriting::Write, 0600, copy);
-    const std::string copyPath = temp->pathOf(signingFolder) + "/" + setup.name;
+        made = createFileIn(signing, copyName, FileWriting::Write, copy);
+    const std::string copyPath = temp->pathOf(signingFolder) + "/" + copyName;
     // The copy is of the file this build wrote and holds, whatever is at the
     // part's name by now.
     if (made.ok() && (!copyOpenFile(m_OutputLocks.front(), copy) || !closeDurably(copy)))
@@ -1277,7 +1364,7 @@ int SetupExecutableWriter::SignOutput(const CodeSignSettings &settings,
         return WriteOutputCode;
     }
     int signedFd = -1;
-    if (const int result = pm::codeSign(settings, signing, setup.name, m_DataPartOffset, reporter,
+    if (const int result = pm::codeSign(settings, signing, copyName, m_DataPartOffset, reporter,
                                         receiver, &signedFd);
         result != 0)
         return result;
@@ -1285,7 +1372,7 @@ int SetupExecutableWriter::SignOutput(const CodeSignSettings &settings,
     // The signed setup comes in as the setup did: a new file of the output
     // folder, locked from the start, written whole and then renamed over the
     // setup's part, whose lock it takes over.
-    const std::string claim = setup.name + "." + m_PartTag + ".claim";
+    const std::string claim = PartStem(setup.name) + "." + m_PartTag + ".claim";
     const std::string claimPath = joinFolder(m_OutputFolder, claim);
     int fd = -1;
     int lock = -1;
@@ -1336,6 +1423,12 @@ int SetupExecutableWriter::CommitOutput()
                                  CopyOutputCode);
         return CopyOutputCode;
     };
+    // The setup is complete: it gets the mode of a finished output file
+    // through the descriptor this build holds.
+    if (!m_OutputFiles.empty() && !m_OutputLocks.empty())
+        if (const int error = pm::setMadeFileMode(m_OutputLocks.front(), OutputFileMode);
+            error != 0)
+            return failed(m_OutputFiles.front(), pm::errorText(error));
     for (std::size_t i = m_OutputFiles.size(); i-- > 0;) {
         const SetupOutputFile &file = m_OutputFiles[i];
         // The setup takes its name only while its part is the file this build

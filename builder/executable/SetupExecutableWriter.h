@@ -73,12 +73,16 @@ public:
     int AddHeaderFile(const std::string &source, const std::string &name, int archiveFd,
                       int type);
     // The temporary archive copied to "<folder>/<name>.<tag>.part", then the
-    // data part, split into "<base>.<n>.<tag>.part" segments when
+    // data part, split into "<base>.<n>.<tag>.part" segments (names cut
+    // short as PartStem says) when
     // `segmentSize` is not 0. The tag is this writer's own, so two builds
     // never write into one file; the setup's part is locked from before it
     // has its name until the build lets it go, and a build that finds the
     // part of another running build of the same setup stops with 3041. The
-    // parts no running build holds (of killed builds) are deleted.
+    // parts no running build holds (of killed builds) are deleted. Every
+    // part is the user's alone (0600) until it is complete; a segment gets
+    // the mode of a new file (0666 less the umask) as it is closed, the setup
+    // as it takes its name.
     //
     // `folder` is the output folder held (`outputFolder` names it in
     // messages): everything that follows in it, the parts, their renaming,
@@ -138,6 +142,15 @@ public:
     static bool IsSegmentName(const std::string &name, const std::string &base);
     // The setup file name up to its last dot, or all of it.
     static std::string SegmentBaseName(const std::string &fileName);
+    // What the names of the parts of the output file `name` start with
+    // ("<stem>.<tag>.part", "<stem>.<tag>.claim"): the name itself, cut short
+    // (never inside a character, a segment's number kept) when a part's name
+    // would not fit in the 255 bytes a name may hold.
+    static std::string PartStem(const std::string &name);
+    // The name of the copy of the setup `name` that the signing tool signs:
+    // cut short (its extension kept) when the tool's "<name>.signed" would
+    // not fit in a name.
+    static std::string SigningCopyName(const std::string &name);
 
 private:
     // Whether `file` is one of the files this writer holds locked.

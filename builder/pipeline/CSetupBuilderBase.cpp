@@ -13,6 +13,7 @@
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
 #include "platform/PrivateFolder.h"
+#include "platform/WalkedReads.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -181,7 +182,7 @@ CSetupBuilderBase::~CSetupBuilderBase()
     ClearBuildData();
 }
 
-void CSetupBuilderBase::AddLine(std::string_view) {}
+void CSetupBuilderBase::WriteLine(std::string_view) {}
 
 void CSetupBuilderBase::Warning(std::string_view text, int code)
 {
@@ -469,6 +470,7 @@ bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
     // The folders the build makes for its temporary files are its own, and
     // made only where no other user could rename them away.
     std::string notMade;
+    const std::string preferred = base;
     if (!base.empty() && !folderExists(base)) {
         if (std::string why; !makeUnsharedFolders(base, why))
             notMade = "Temporary folder not used: " + base + ": it is not made: " + why + ".";
@@ -478,11 +480,13 @@ bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
     base = trimTrailingSeparators(base);
     // Tools run on the build's files by their paths: the build's folder
     // goes only where no other user can rename it away and put theirs in
-    // its place.
+    // its place. The system's folder that is the one not made (TMPDIR) is
+    // told once.
     pm::HostPath unshared;
     std::string notice;
+    const bool told = !notMade.empty() && base == preferred;
     if (const pm::Status chosen =
-            pm::unsharedTemporaryFolder(pm::HostPath::fromNative(base), unshared, notice);
+            pm::unsharedTemporaryFolder(pm::HostPath::fromNative(base), unshared, notice, told);
         !chosen.ok()) {
         failure = chosen.message();
         return false;
@@ -614,7 +618,10 @@ std::string CSetupBuilderBase::FormatTimeSpan(std::int64_t seconds)
 void CSetupBuilderBase::WriteSummary(std::int64_t elapsedSeconds)
 {
     AddSummaryLine("\r\nBuild Summary:");
-    const std::string folder = pm::ExpandedOutputFolder(m_Context);
+    // Where the setup was written: the folder held, links followed.
+    const std::string folder = m_Context.outputs.outputFolder.empty()
+                                   ? pm::ExpandedOutputFolder(m_Context)
+                                   : m_Context.outputs.outputFolder;
     AddSummaryLine("Output folder: " + folder);
     AddSummaryLine("Setup files created:");
     const CBuildConfig *config = m_Context.config;
@@ -651,6 +658,10 @@ int CSetupBuilderBase::RunSteps()
 
 int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 {
+    // What the build carries into the setup is reached as what it writes is:
+    // through folders walked from the first name, never through a link
+    // another user owns.
+    const pm::WalkedReads reading;
     // The build works on copies: the chosen configuration and, once the
     // screens have their theme, the project are never written by it.
     m_CurrentStep = nullptr;

@@ -75,7 +75,6 @@ public:
     const char *FailedStep() const { return m_CurrentStep; }
 
     // What the build reports (pm::BuildReporter).
-    void AddLine(std::string_view line) override;
     void Warning(std::string_view text, int code) override;
     void Error(std::string_view text, int code) override;
     bool IsCancelled() override;
@@ -161,6 +160,8 @@ public:
     static std::string FormatTimeSpan(std::int64_t seconds);
 
 protected:
+    // Collects nothing; the variants put the line where they show it.
+    void WriteLine(std::string_view line) override;
     // True once the Stop Build command asked the build to end.
     bool StopRequested() const { return m_StopRequested.load(); }
 

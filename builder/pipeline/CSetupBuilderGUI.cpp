@@ -3,7 +3,7 @@
 
 #include "foundation/process/ProgramHelpers.h"
 
-void CSetupBuilderGUI::AddLine(std::string_view line)
+void CSetupBuilderGUI::WriteLine(std::string_view line)
 {
     if (m_ReportStatus) {
         if (m_OutputPane != nullptr && m_OutputPane->Exists())

@@ -11,10 +11,12 @@ class CSetupBuilderGUI : public CSetupBuilderBase
 public:
     explicit CSetupBuilderGUI(bool reportStatus) : CSetupBuilderBase(reportStatus) {}
 
-    void AddLine(std::string_view line) override;
     bool IsCancelled() override;
     void PumpMessages() override;
 
     // The Output pane's log; none loses the lines shown at once.
     pm::BuildLogWindow *m_OutputPane = nullptr;
+
+protected:
+    void WriteLine(std::string_view line) override;
 };

@@ -3,7 +3,7 @@
 #include "foundation/process/ProgramHelpers.h"
 #include "foundation/text/CrtNumbers.h"
 
-void CSetupBuilderWizard::AddLine(std::string_view line)
+void CSetupBuilderWizard::WriteLine(std::string_view line)
 {
     if (m_LogWindow == nullptr || !m_LogWindow->Exists())
         return;
@@ -22,8 +22,8 @@ void CSetupBuilderWizard::Warning(std::string_view text, int code)
 {
     const std::string previous = m_LastLine;
     CSetupBuilderBase::Warning(text, code);
-    m_WarningsText += previous + "\r\nWarning " + pm::formatInt(code) + ": " + std::string(text) +
-                      "\r\n";
+    m_WarningsText += previous + "\r\nWarning " + pm::formatInt(code) + ": " +
+                      pm::lineShown(text) + "\r\n";
     m_LastLine = previous;
 }
 
@@ -31,7 +31,7 @@ void CSetupBuilderWizard::Error(std::string_view text, int code)
 {
     const std::string previous = m_LastLine;
     CSetupBuilderBase::Error(text, code);
-    m_ErrorsText += previous + "\r\nError " + pm::formatInt(code) + ": " + std::string(text) +
+    m_ErrorsText += previous + "\r\nError " + pm::formatInt(code) + ": " + pm::lineShown(text) +
                     "\r\n";
     m_LastLine = previous;
 }
@@ -67,6 +67,6 @@ void CSetupBuilderWizard::StepProgress()
 void CSetupBuilderWizard::AddSummaryLine(std::string_view line)
 {
     CSetupBuilderBase::AddSummaryLine(line);
-    m_SummaryText.append(line);
+    m_SummaryText.append(pm::lineShown(line));
     m_SummaryText += "\r\n";
 }

@@ -13,7 +13,6 @@ class CSetupBuilderWizard : public CSetupBuilderBase
 public:
     explicit CSetupBuilderWizard(bool reportStatus) : CSetupBuilderBase(reportStatus) {}
 
-    void AddLine(std::string_view line) override;
     void Warning(std::string_view text, int code) override;
     void Error(std::string_view text, int code) override;
     bool IsCancelled() override;
@@ -31,4 +30,7 @@ public:
     std::string m_ErrorsText;
     std::string m_LastLine;
     std::string m_SummaryText;
+
+protected:
+    void WriteLine(std::string_view line) override;
 };

@@ -20,7 +20,7 @@ void SetupBuilderUnattended::Configure(const pm::DesignApplication &application)
     m_LogPath = application.m_logFile.native();
 }
 
-void SetupBuilderUnattended::AddLine(std::string_view line)
+void SetupBuilderUnattended::WriteLine(std::string_view line)
 {
     std::string echoFailure;
     if (m_Echo != 0 && m_Output != nullptr) {

@@ -23,7 +23,6 @@ public:
     // Echo from "/STDOUT" and the log from a non-empty "/LOG:" path.
     void Configure(const pm::DesignApplication &application);
 
-    void AddLine(std::string_view line) override;
     // Cancelled once a stop was requested (RequestStop), or a signal asked
     // the run to stop (pm::ScopedStopSignals).
     bool IsCancelled() override;
@@ -33,6 +32,9 @@ public:
     std::string m_LogPath;
     // Where echoed lines go; tests hand in a file of their own.
     std::FILE *m_Output = stdout;
+
+protected:
+    void WriteLine(std::string_view line) override;
 
 private:
     // Appends the line to the log file, or gives the log up.

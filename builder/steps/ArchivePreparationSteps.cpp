@@ -10,7 +10,6 @@
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
-#include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
 #include "platform/LinksLeadingOut.h"
 #include "project/build/CBuildConfig.h"
@@ -21,7 +20,6 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
-#include <unordered_map>
 #include <vector>
 
 namespace codes = pm::build_codes;
@@ -62,14 +60,18 @@ std::string missingEntryName(const CSetupFileData &entry, const pm::HostPath &fi
 }
 
 // Why a file is missing, when there is more to say than that nothing is
-// there: a link that leads nowhere (to nothing, round a loop, through a
-// file), or a path that passes through what is no folder.
+// there: a link another user owns on its way (the look's own text names it),
+// a link that leads nowhere (to nothing, round a loop, through a file), or a
+// path that passes through what is no folder.
 std::string missingReason(const pm::HostPath &file)
 {
     struct stat st{};
-    if (::stat(file.c_str(), &st) == 0)
+    const pm::Status looked = pm::lookAtFile(file, st);
+    if (looked.ok())
         return {};
-    const int error = errno;
+    const int error = looked.code();
+    if (looked.message() != pm::errorText(error))
+        return " (" + looked.message() + ")";
     struct stat link{};
     if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
         return " (link leads nowhere: " + pm::errorText(error) + ")";
@@ -133,10 +135,14 @@ HostPath EntryFile(const BuildContext &context, const CSetupFileData &entry, boo
 bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
                          const HostPath &file)
 {
+    // The file is looked at as the build reads it: one reached through
+    // another user's link is no file of the author's to give.
+    struct stat st{};
+    if (!lookAtFile(file, st).ok())
+        return false;
     if (context.environment.readFileVersionInfo)
         return context.environment.readFileVersionInfo(entry, file);
-    struct stat st{};
-    if (::stat(file.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (S_ISDIR(st.st_mode))
         return false;
     entry.m_Size = static_cast<std::uint64_t>(st.st_size);
     // Times as every scan of the program records them.
@@ -161,97 +167,6 @@ int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter)
     if (result == 0)
         TellSharedDestinations(context, reporter);
     return result;
-}
-
-void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter)
-{
-    struct Placed
-    {
-        const CSetupFileData *entry;
-        bool archive;
-        // The source as the warning names it, and as Windows compares it:
-        // worked out only once a second file comes to the same target.
-        std::string source;
-        std::string foldedSource;
-    };
-    const auto sourceOf = [&context](Placed &p) {
-        if (p.source.empty()) {
-            p.source = EntryFile(context, *p.entry, p.archive).shown();
-            p.foldedSource = toUpperCase(p.source);
-        }
-    };
-    // "<destination>\<name>", as the warning names it.
-    const auto targetOf = [](const CSetupFileData &entry, std::string &target) {
-        std::string_view destination = entry.m_Dest;
-        while (!destination.empty() && (destination.back() == '\\' || destination.back() == '/'))
-            destination.remove_suffix(1);
-        target.assign(destination);
-        target += '\\';
-        target += entry.m_FileName;
-        std::replace(target.begin(), target.end(), '/', '\\');
-    };
-    // Most targets take one file: each is known by the hash of its name as
-    // Windows compares it, and held whole, with the files placed there, only
-    // once a second file's name has the same hash.
-    struct First
-    {
-        const CSetupFileData *entry;
-        bool archive;
-        bool held;
-    };
-    std::unordered_map<std::size_t, First> byHash;
-    byHash.reserve(context.project.m_ArchiveFiles.size() + context.project.m_ExternalFiles.size());
-    std::unordered_map<std::string, std::vector<Placed>> placed;
-    std::string target;
-    std::string folded;
-    for (const CSetupFileDataList *list :
-         {&context.project.m_ArchiveFiles, &context.project.m_ExternalFiles}) {
-        const bool archive = list == &context.project.m_ArchiveFiles;
-        for (const auto &entry : *list) {
-            if (entry == nullptr || entry->m_FldRef != 0)
-                continue;
-            targetOf(*entry, target);
-            folded.assign(target);
-            makeUpperCase(folded);
-            const auto [first, alone] = byHash.try_emplace(std::hash<std::string>{}(folded),
-                                                           First{entry.get(), archive, false});
-            if (alone)
-                continue;
-            if (First &known = first->second; !known.held) {
-                std::string firstTarget;
-                targetOf(*known.entry, firstTarget);
-                makeUpperCase(firstTarget);
-                placed[firstTarget].push_back({known.entry, known.archive, {}, {}});
-                known.held = true;
-            }
-            std::vector<Placed> &before = placed[folded];
-            Placed here{entry.get(), archive, {}, {}};
-            if (before.empty()) {
-                before.push_back(std::move(here));
-                continue;
-            }
-            sourceOf(here);
-            for (Placed &p : before)
-                sourceOf(p);
-            // The same file named twice is one file; files installed under
-            // different conditions may be meant for different machines.
-            const auto clash = std::find_if(before.begin(), before.end(), [&](const Placed &p) {
-                return p.foldedSource != here.foldedSource && p.entry->m_OS == entry->m_OS &&
-                       p.entry->m_RTCond == entry->m_RTCond;
-            });
-            const bool same = std::any_of(before.begin(), before.end(), [&](const Placed &p) {
-                return p.foldedSource == here.foldedSource;
-            });
-            if (clash != before.end() && !same)
-                reporter.Warning("File Destination Shared - Two files of the file list install "
-                                 "to the same destination: \"" +
-                                     clash->source + "\" and \"" + here.source + "\" -> \"" +
-                                     target + "\"",
-                                 codes::kFileDestinationShared);
-            if (!same)
-                before.push_back(std::move(here));
-        }
-    }
 }
 
 int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataList &list,

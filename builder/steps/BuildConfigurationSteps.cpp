@@ -388,11 +388,17 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
                 continue;
             const pm::HostPath source = context.SourcePath(pm::StoredPath(message->m_text));
             const std::string &path = source.native();
-            if (!pm::pathExists(source)) {
+            struct stat info{};
+            if (const pm::Status looked = pm::lookAtFile(source, info); !looked.ok()) {
+                // A file reached through another user's link is not read:
+                // the screen goes without it, and the link is named.
                 reporter.Warning("Screen \"" + screen->m_Name +
                                      "\" uses a scrolling text control with the 'load from "
                                      "file' option enabled but the file does not exist: \"" +
-                                     source.shown() + "\" Language: " + table->m_map.m_name,
+                                     source.shown() + "\"" +
+                                     (pm::isRefusedLink(looked) ? " (" + looked.message() + ")"
+                                                                : std::string()) +
+                                     " Language: " + table->m_map.m_name,
                                  codes::kScrollingTextFileNotFound);
             } else {
                 auto primer = std::make_unique<CPrimerFile>();
@@ -454,9 +460,12 @@ int CollectPrimerFiles(BuildContext &context, BuildReporter &reporter)
             const pm::HostPath source = pm::HostPath::fromNative(primer.m_SourcePath);
             added = names.AddHeaderFile(SetupFileKind::Primer, source,
                                         pm::setupFileName(primer.m_SourcePath));
-            if (!pm::pathExists(source)) {
+            struct stat info{};
+            if (const pm::Status looked = pm::lookAtFile(source, info); !looked.ok()) {
                 result = codes::kPrimerFileNotFound;
-                reporter.Error("Primer file not found: " + pm::shownHostPath(primer.m_SourcePath),
+                reporter.Error("Primer file not found: " + pm::shownHostPath(primer.m_SourcePath) +
+                                   (pm::isRefusedLink(looked) ? " (" + looked.message() + ")"
+                                                              : std::string()),
                                result);
                 break;
             }

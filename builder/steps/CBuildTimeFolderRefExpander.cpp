@@ -189,6 +189,9 @@ void CBuildTimeFolderRefExpander::WatchStop(CFileInfoArray &files) const
     // once, from the one above it.
     files.SetLeftOutFolder(m_OutputFolder);
     files.SetTellLinksFollowedOut(true);
+    // What the scan finds is what the build reads: a link another user owns
+    // gives nothing of the author's into the setup.
+    files.SetRefuseOthersLinks(true);
 }
 
 int CBuildTimeFolderRefExpander::ScanResult(const CFileInfoArray &files)
@@ -214,6 +217,12 @@ int CBuildTimeFolderRefExpander::ScanResult(const CFileInfoArray &files)
         if (m_Build != nullptr && m_ToldLinks.insert(link.path).second)
             m_Build->Warning(CFileInfoArray::SkippedLinkText(link),
                              pm::build_codes::kFolderReferenceLinkSkipped);
+    // Nor has a link another user owns: its entries are not the author's to
+    // give.
+    for (const CFileInfoArray::SkippedLink &link : files.GetRefusedLinks())
+        if (m_Build != nullptr && m_ToldLinks.insert(link.path).second)
+            m_Build->Warning(CFileInfoArray::RefusedLinkText(link),
+                             pm::build_codes::kFolderReferenceOthersLinkSkipped);
     return files.GetUnreadFolders().empty() ? 0 : m_UnreadFolderCode;
 }
 

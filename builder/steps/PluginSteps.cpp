@@ -8,11 +8,13 @@
 #include "foundation/files/IniDocument.h"
 #include "foundation/files/CBWTextFile.h"
 #include "project/plugins/CActionPluginInfo.h"
+#include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,18 +33,60 @@ std::size_t characterCount(std::string_view text)
     }));
 }
 
-// A plugin's support-file list, decoded as text files are; ENOENT when there
-// is none. A list larger than any text file the program reads is refused,
-// with its size, before it is read.
-pm::Status readSupportFileList(const pm::HostPath &path, std::string &text)
+// Whether `path` lies below `folder` (both with every link resolved), by
+// whole names.
+bool liesBelow(const std::string &path, const std::string &folder)
 {
-    return CBWTextFile::Read(path, text);
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           (folder == "/" || path[folder.size()] == '/');
+}
+
+// A plugin's support-file list `name` in the plugin's folder, decoded as text
+// files are; ENOENT when there is none. The list is opened through the
+// folder walked as the build reads, and read only when the file opened lies
+// in that folder: a list that is a link out of it is not read (`outside`),
+// since its first line would be shown as a name. A list larger than any text
+// file the program reads is refused, with its size, before it is read.
+pm::Status readSupportFileList(const std::string &folder, const std::string &name,
+                               std::string &text, bool &outside)
+{
+    outside = false;
+    pm::HeldFolder plugin;
+    if (pm::Status held = pm::HeldFolder::openToRead(pm::HostPath::fromNative(folder), plugin);
+        !held.ok())
+        return held.code() == pm::WriteLinkRefused ? held : pm::Status::failure(
+                                                             pm::errorText(held.code()),
+                                                             held.code());
+    int fd = -1;
+    std::string where;
+    if (pm::Status opened =
+            plugin.openFollowing(name, O_RDONLY | O_NONBLOCK | O_NOCTTY, fd, &where);
+        !opened.ok())
+        return opened.code() == pm::WriteLinkRefused
+                   ? opened
+                   : pm::Status::failure(pm::errorText(opened.code()), opened.code());
+    if (!liesBelow(where, plugin.path().native())) {
+        ::close(fd);
+        outside = true;
+        return pm::Status::failure(pm::errorText(EACCES), EACCES);
+    }
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return pm::Status::failure(pm::errorText(error), error);
+    }
+    std::string bytes;
+    if (pm::Status read = pm::readWholeOpenFile(fd, info, bytes, pm::kTextFileLimit); !read.ok())
+        return read;
+    text = CBWTextFile::Decode(bytes);
+    return pm::Status::success();
 }
 
 bool isFile(const pm::HostPath &path)
 {
     struct stat info{};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return pm::lookAtFile(path, info).ok() && S_ISREG(info.st_mode);
 }
 
 } // namespace
@@ -183,14 +227,33 @@ int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter)
 int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin, SetupNames &list)
 {
     const std::string &pluginPath = plugin.native();
+    struct stat info{};
+    if (const Status looked = lookAtFile(plugin, info); isRefusedLink(looked)) {
+        // Reached through another user's link: not the plugin installed.
+        reporter.Error("Error: Plugin \"" + pluginPath + "\" is not available (" +
+                           looked.message() + ")",
+                       codes::kPluginNotAvailable);
+        return codes::kPluginNotAvailable;
+    }
     if (!isFile(plugin))
         return codes::kPluginNotAvailable;
     // A plugin is a Windows library, which cannot be loaded here to ask for
     // its support files: they are named beside it, in "<plugin>.deps", in the
     // form the library answers ("|" between the names).
     const HostPath listFile = HostPath::fromNative(pluginPath + ".deps");
+    const std::size_t slash = pluginPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : pluginPath.substr(0, slash);
     std::string names;
-    if (const Status read = readSupportFileList(listFile, names); !read.ok()) {
+    bool outside = false;
+    if (const Status read =
+            readSupportFileList(folder, std::string(listFile.fileName()), names, outside);
+        !read.ok()) {
+        if (outside) {
+            reporter.Error("Plugin support file list: \"" + listFile.native() + "\" of plugin \"" +
+                               pluginPath + "\" leads outside the plugin's folder.",
+                           codes::kPluginSupportFileOutside);
+            return codes::kPluginSupportFileOutside;
+        }
         if (read.code() == ENOENT) {
             reporter.Warning("Support files of plugin \"" + pluginPath +
                                  "\" cannot be determined on this platform.",
@@ -206,8 +269,6 @@ int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin, Setup
     }
     while (!names.empty() && (names.back() == '\n' || names.back() == '\r'))
         names.pop_back();
-    const std::size_t slash = pluginPath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : pluginPath.substr(0, slash);
     std::size_t begin = 0;
     while (begin <= names.size()) {
         std::size_t end = names.find('|', begin);
@@ -230,8 +291,13 @@ int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin, Setup
         }
         const HostPath support = HostPath::fromNative(folder + "/" + named.native());
         const std::string &path = support.native();
-        if (!isFile(support)) {
-            reporter.Error("Plugin support file: \"" + path + "\" not found.",
+        struct stat info{};
+        if (const Status looked = lookAtFile(support, info);
+            !looked.ok() || !S_ISREG(info.st_mode)) {
+            // One reached through another user's link is named with it.
+            reporter.Error("Plugin support file: \"" + path + "\" not found" +
+                               (isRefusedLink(looked) ? " (" + looked.message() + ")."
+                                                      : std::string(".")),
                            codes::kPluginSupportFileNotFound);
             return codes::kPluginSupportFileNotFound;
         }

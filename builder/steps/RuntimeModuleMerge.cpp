@@ -10,6 +10,8 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
 
+#include <sys/stat.h>
+
 namespace codes = pm::build_codes;
 
 namespace pm {
@@ -31,8 +33,14 @@ int MergeRuntimeModules(BuildContext &context, BuildReporter &reporter, const st
 {
     CXmlDocument doc;
     // The module's path as the project names it, its constants expanded.
-    if (!doc.LoadFile(context.SourcePath(StoredPath(path)))) {
-        reporter.Error("Runtime module file not found: " + path, codes::kRuntimeModuleNotFound);
+    const HostPath file = context.SourcePath(StoredPath(path));
+    if (!doc.LoadFile(file)) {
+        // One reached through another user's link is named with it.
+        struct stat info{};
+        const Status looked = lookAtFile(file, info);
+        reporter.Error("Runtime module file not found: " + path +
+                           (isRefusedLink(looked) ? " (" + looked.message() + ")" : std::string()),
+                       codes::kRuntimeModuleNotFound);
         return codes::kRuntimeModuleNotFound;
     }
     doc.RewindDocument();

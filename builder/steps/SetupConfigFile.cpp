@@ -7,8 +7,6 @@
 #include "builder/compression/ScratchFile.h"
 #include "foundation/fonts/CBWTTFManager.h"
 #include "foundation/text/ArchiveWindows1252.h"
-#include "foundation/text/CaseFold.h"
-#include "foundation/text/WindowsFileNames.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/HostFile.h"
@@ -23,8 +21,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,192 +51,6 @@ void forgetMessageFiles(pm::BuildContext &context)
         if (package != nullptr)
             forget(package->m_Languages);
     forget(context.outputs.setupLanguages);
-}
-
-// The names this machine gives one target folder of the setup, each with the
-// file or folder it came from: Windows takes names without regard to case,
-// so a file "data" and a folder "Data" (or the folders "sub" and "Sub") found
-// side by side here cannot be made side by side there. Two files whose names
-// differ only in case are the folder reference's warning (the second is
-// skipped), not a fault of this kind.
-class SideBySideNames
-{
-public:
-    // A file's name (a folder's, with `folder`) and where it came from.
-    struct Placed
-    {
-        std::string name;
-        std::string hostPath;
-        bool folder = false;
-    };
-    // Places a name in the target folder `parent`: the file or folder placed
-    // there before under the same name to Windows, when that is not the same
-    // one and not a file beside a file; none otherwise.
-    const Placed *place(const std::string &parent, const Placed &placed)
-    {
-        // The files of one folder come one after the other: its name is
-        // folded once for them all.
-        if (parent != m_parent || m_folded.empty()) {
-            m_parent = parent;
-            m_folded = pm::toUpperCase(parent);
-            std::replace(m_folded.begin(), m_folded.end(), '/', '\\');
-            m_folded += '\n';
-        }
-        m_key.assign(m_folded);
-        m_key += placed.name;
-        pm::makeUpperCase(m_key);
-        std::vector<Placed> &same = m_names[m_key];
-        for (const Placed &before : same)
-            if (before.name == placed.name && before.folder == placed.folder)
-                return nullptr;
-        same.push_back(placed);
-        for (const Placed &before : same)
-            if (&before != &same.back() && (before.folder || placed.folder))
-                return &before;
-        return nullptr;
-    }
-
-private:
-    std::unordered_map<std::string, std::vector<Placed>> m_names;
-    std::string m_parent;
-    std::string m_folded;
-    std::string m_key;
-};
-
-// A target path without the separators that end it.
-std::string targetPathTrimmed(std::string path)
-{
-    while (!path.empty() && (path.back() == '\\' || path.back() == '/'))
-        path.pop_back();
-    return path;
-}
-
-// Tells each name the setup would create that Windows cannot create: a file's
-// own name, the folders a folder reference's sub-folders add to its
-// destination, and names of one folder that Windows cannot hold side by side. These come from this machine's file names, which
-// may hold what Windows refuses or changes; the rest of a destination is the
-// author's target path, with its variables and drive, and is kept as written.
-// An entry without a name is told too. False when one was told.
-// The host folder `levels` folders above `folder` ("/a/b/c", 1 gives "/a/b"),
-// trailing separators left out.
-std::string_view hostFolderAbove(std::string_view folder, std::size_t levels)
-{
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.remove_suffix(1);
-    for (; levels > 0; --levels)
-        folder = folder.substr(0, std::min(folder.size(), folder.rfind('/')));
-    return folder;
-}
-
-bool tellNamesWindowsCannotCreate(const pm::ProjectContent &copy, pm::BuildReporter &reporter)
-{
-    bool creatable = true;
-    std::set<std::string> toldFolders;
-    // The entry as the messages name it, made only for a message.
-    const auto itemOf = [](const CSetupFileData &entry) {
-        return "File \"" + pm::windowsNameShown(entry.m_FullName) + "\"";
-    };
-    const auto tell = [&](const CSetupFileData &entry, const std::string &fault,
-                          const char *kind) {
-        reporter.Error(itemOf(entry) + ": " + fault + ", so the setup could not create a " +
-                           kind + " of that name.",
-                       SetupNameCode);
-        creatable = false;
-    };
-    // "its name \"data\" and the folder \"/src/Data\" beside it are one name
-    // to Windows, which does not tell case apart"
-    const auto sideBySide = [](const SideBySideNames::Placed &placed,
-                               const SideBySideNames::Placed &before) {
-        return std::string(placed.folder ? "its folder " : "its name ") + "\"" +
-               pm::windowsNameShown(placed.name) + "\" and the " +
-               (before.folder ? "folder " : "file ") + "\"" +
-               pm::windowsNameShown(before.hostPath) +
-               "\" beside it are one name to Windows, which does not tell case apart";
-    };
-    for (const CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles}) {
-        SideBySideNames names;
-        std::set<std::pair<std::string, std::string>> toldPairs;
-        const auto placeName = [&](const CSetupFileData &entry, const std::string &parent,
-                                   const SideBySideNames::Placed &placed) {
-            const SideBySideNames::Placed *before = names.place(parent, placed);
-            if (before != nullptr && toldPairs.emplace(placed.hostPath, before->hostPath).second)
-                tell(entry, sideBySide(placed, *before), placed.folder ? "folder" : "file");
-        };
-        // The folders the entry before placed: a folder reference's files
-        // come folder by folder, so an entry looks only at the folders its
-        // predecessor did not, and a deep tree costs what its entries do.
-        const CSetupFileData *previous = nullptr;
-        std::string previousParent;
-        for (const auto &entry : *list) {
-            if (entry->m_FldRef != 0)
-                continue;
-            const std::vector<std::string> &folders = entry->m_DestSubFolders;
-            // The destination ends in the folders a folder reference adds;
-            // before them lies the author's own.
-            const std::string destination = targetPathTrimmed(entry->m_Dest);
-            std::string added;
-            for (const std::string &folder : folders)
-                added += "\\" + folder;
-            const bool addsFolders =
-                destination.size() >= added.size() &&
-                destination.compare(destination.size() - added.size(), added.size(), added) == 0;
-            const std::string parent =
-                addsFolders ? destination.substr(0, destination.size() - added.size()) : std::string();
-            std::size_t common = 0;
-            if (previous != nullptr && addsFolders && parent == previousParent) {
-                const std::vector<std::string> &before = previous->m_DestSubFolders;
-                while (common < folders.size() && common < before.size() &&
-                       folders[common] == before[common])
-                    ++common;
-                // The same folders on this machine too.
-                if (common > 0 && hostFolderAbove(entry->m_Source, folders.size() - common) !=
-                                      hostFolderAbove(previous->m_Source, before.size() - common))
-                    common = 0;
-            }
-            previous = addsFolders ? entry.get() : nullptr;
-            previousParent = parent;
-
-            // Each folder is told once, with the first file found in it; the
-            // file's folder on this machine ends in these folders.
-            std::vector<std::string> paths(folders.size());
-            if (common < folders.size()) {
-                std::string path = entry->m_Source;
-                while (path.size() > 1 && path.back() == '/')
-                    path.pop_back();
-                for (std::size_t i = folders.size(); i-- > common;) {
-                    paths[i] = path;
-                    path.resize(std::min(path.size(), path.rfind('/')));
-                }
-            }
-            for (std::size_t i = common; i < folders.size(); ++i) {
-                const std::string fault = pm::windowsNameFault(folders[i]);
-                if (!fault.empty() && toldFolders.insert(paths[i]).second)
-                    tell(*entry, "its folder " + fault, "folder");
-            }
-            if (entry->m_FileName.empty()) {
-                reporter.Error(itemOf(*entry) +
-                                   ": it has no file name, so the setup could not create it.",
-                               SetupNameCode);
-                creatable = false;
-                continue;
-            }
-            if (const std::string fault = pm::windowsNameFault(entry->m_FileName); !fault.empty())
-                tell(*entry, "its name " + fault, "file");
-
-            if (addsFolders) {
-                std::string folderParent = parent;
-                for (std::size_t i = 0; i < folders.size(); ++i) {
-                    if (i >= common)
-                        placeName(*entry, folderParent, {folders[i], paths[i], true});
-                    folderParent += "\\" + folders[i];
-                }
-            }
-            placeName(*entry, destination, {entry->m_FileName, entry->m_FullName, false});
-        }
-    }
-    // A support file's name, and every other name the runtime makes or finds
-    // a file by, is told as its path is written (pm::RuntimePath).
-    return creatable;
 }
 
 } // namespace
@@ -302,7 +112,7 @@ int CreateSetupConfigFile(BuildContext &context, BuildReporter &reporter, const 
             reporter.Warning(text.message(), SetupTextCode);
         }
     }
-    if (!tellNamesWindowsCannotCreate(copy, reporter))
+    if (!pm::TellNamesWindowsCannotCreate(context, reporter))
         nameError = SetupNameCode;
     if (nameError != 0)
         return nameError;

@@ -14,6 +14,7 @@
 #include "foundation/system/SystemFunctions.h"
 #include "foundation/text/NumberTextHelpers.h"
 #include "platform/HostFile.h"
+#include "platform/LinksLeadingOut.h"
 #include "project/build/CBuildConfig.h"
 
 #include <chrono>
@@ -174,6 +175,17 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
                        CreateFolderCode);
         return CreateFolderCode;
     }
+    // A project may come with links in its folder (an archive keeps them):
+    // an output folder below the project's folder reached through one that
+    // leads out of it is written to, and told as a source is; the summary
+    // names the folder the setup is written to.
+    context.outputs.outputFolder = output.path().native();
+    if (const HostPath project = context.environment.projectPath.folder(); !project.empty())
+        if (const auto out = pm::linkLeadingOut(
+                HostPath::fromNative(folder.substr(0, folder.size() - 1)), project))
+            reporter.Warning("Link leads outside the project's folder: " + out->link + " -> " +
+                                 out->target,
+                             codes::kLinkLeadsOutside);
 
     reporter.AddLine("> Calculating disk space requirements");
     int result = 0;

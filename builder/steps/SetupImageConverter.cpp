@@ -61,7 +61,7 @@ std::string SetupImageConverter::ClaimNumberedFile(const HeldFolder &folder,
     fd = -1;
     for (unsigned number = 1; number != 0; ++number) {
         std::string name = "BWIMG" + std::to_string(number) + "." + std::string(extension);
-        const Status made = createFileIn(folder, name, FileWriting::Write, 0600, fd);
+        const Status made = createFileIn(folder, name, FileWriting::Write, fd);
         if (made.ok())
             return name;
         if (made.code() != EEXIST) {

@@ -1109,7 +1109,7 @@ void CMainFrame::ShowCustomize(int page)
     const CommandBarCustomization custom = dialog.apply();
     m_barCommands = custom.m_barCommands;
     if (!m_customizationFile.empty()) {
-        const Status saved = custom.save(m_customizationFile);
+        const Status saved = custom.saveTo(m_customizationFile);
         if (!saved.ok())
             userInteraction().showMessage(saved.message(), "Error", MessageIcon::Error);
     }

@@ -26,6 +26,7 @@
 #include "desktop/common/help/HelpWindow.h"
 #include "desktop/common/interaction/ProgramIcon.h"
 #include "desktop/common/interaction/QtFolderPicker.h"
+#include "desktop/common/interaction/QtSettingsFolder.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/QtUserInteraction.h"
 #include "desktop/common/interaction/WindowProfile.h"
@@ -102,6 +103,11 @@ void DesignerApplication::WriteUnattendedLine(std::string_view line)
 
 int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
 {
+    const CPreferences::Folders userFolders = CPreferences::SystemFolders();
+    // Before Qt writes anything for the run (its dialogs keep their places
+    // and history when they go), its settings folder is one checked to be
+    // the user's own.
+    (void)placeQtSettings(pm::HostPath::fromNative(userFolders.userFolder));
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellmoor"));
     useDesignerIcons();
@@ -121,7 +127,6 @@ int runDesigner(int &argc, char **argv, const CommandLine &commandLine)
         interaction.showMessage(loaded.message(), "Error", MessageIcon::Error);
     const ScopedOverride<SettingsProfile> windowsProfile(app.Profile());
     // A crash of this run leaves a record ("SubmitErrors"/"Enable"); the next start offers it.
-    const CPreferences::Folders userFolders = CPreferences::SystemFolders();
     const auto crashHandler =
         installCrashHandler(app.Profile(), pm::HostPath::fromNative(userFolders.userFolder));
     // The folder dialog in which the author looks for a project's missing

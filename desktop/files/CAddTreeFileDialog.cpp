@@ -32,15 +32,13 @@ QStringList nameFiltersOf(const std::string &filter)
 }
 
 CAddTreeFileDialog::CAddTreeFileDialog(const QString &filter, QWidget *parent)
-    : QFileDialog(parent)
+    : pm::ProgramFileDialog(parent)
 {
     setObjectName(QStringLiteral("AddFiles"));
-    setOption(QFileDialog::DontUseNativeDialog);
-    setOption(QFileDialog::ReadOnly);
-    setAcceptMode(QFileDialog::AcceptOpen);
-    setFileMode(QFileDialog::ExistingFiles);
+    setAcceptMode(AcceptOpen);
+    setFileMode(ExistingFiles);
     setNameFilters(nameFiltersOf(pm::toUtf8(filter)));
-    setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
+    setLabelText(Accept, QStringLiteral("Add"));
 
     auto *group = new QGroupBox(QStringLiteral("Add Mode"), this);
     group->setObjectName(QStringLiteral("AddMode"));
@@ -74,7 +72,7 @@ void CAddTreeFileDialog::setMode(int mode)
     case FolderTree:
         // The placeholder names no file: the dialog does not look for it.
     {
-        setFileMode(QFileDialog::AnyFile);
+        setFileMode(AnyFile);
         const QString placeholder =
             QString::fromLatin1(mode == FolderFiles ? kFolderPlaceholder : kTreePlaceholder);
         selectFile(placeholder);
@@ -84,13 +82,13 @@ void CAddTreeFileDialog::setMode(int mode)
         break;
     }
     default:
-        setFileMode(QFileDialog::ExistingFiles);
+        setFileMode(ExistingFiles);
         if (name != nullptr)
             name->clear();
         break;
     }
     // The file mode resets the button's text.
-    setLabelText(QFileDialog::Accept, QStringLiteral("Add"));
+    setLabelText(Accept, QStringLiteral("Add"));
 }
 
 int CAddTreeFileDialog::DoModal()

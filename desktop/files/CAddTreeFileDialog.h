@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFileDialog>
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 #include <QStringList>
 
 class QButtonGroup;
@@ -11,7 +11,7 @@ class QRadioButton;
 // file of the folder shown, 2 every file of it and of the folders below.
 // With modes 1 and 2 a placeholder name fills the name box, so the dialog
 // can be confirmed without a file; the caller takes the folder part.
-class CAddTreeFileDialog : public QFileDialog
+class CAddTreeFileDialog : public pm::ProgramFileDialog
 {
     Q_OBJECT
 

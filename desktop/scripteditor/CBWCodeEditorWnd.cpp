@@ -24,6 +24,7 @@
 #include "desktop/common/dialogs/CShellFolderDialog.h"
 #include "desktop/common/dialogs/CVarListDlg.h"
 #include "desktop/common/dialogs/CWorkingWithCancelDlg.h"
+#include "desktop/common/dialogs/PrinterChoice.h"
 #include "desktop/common/help/ContextHelp.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/WaitCursor.h"
@@ -35,7 +36,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QStyle>
 #include <QUrl>
 
@@ -446,8 +446,10 @@ void CBWCodeEditorWnd::ImportRegistryValues()
 void CBWCodeEditorWnd::print()
 {
     QsciPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
+    if (pm::choosePrinter(printer, this,
+                          QAbstractPrintDialog::PrintPageRange |
+                              QAbstractPrintDialog::PrintShowPageSize |
+                              QAbstractPrintDialog::PrintCollateCopies))
         Print(printer);
     update();
 }

@@ -533,17 +533,9 @@ bool CCodeSenseCtrl::SaveFile(const std::string &path)
     return pm::saveFileContents(pm::HostPath::fromNative(path), bytes).ok();
 }
 
-void CCodeSenseCtrl::Print(QPrinter &printer)
+void CCodeSenseCtrl::Print(QsciPrinter &printer)
 {
-    QsciPrinter *sciPrinter = dynamic_cast<QsciPrinter *>(&printer);
-    if (sciPrinter) {
-        sciPrinter->printRange(this);
-        return;
-    }
-    QsciPrinter own(QPrinter::ScreenResolution);
-    own.setOutputFormat(printer.outputFormat());
-    own.setOutputFileName(printer.outputFileName());
-    own.printRange(this);
+    printer.printRange(this);
 }
 
 void CCodeSenseCtrl::ShowFindDialog(bool replace)

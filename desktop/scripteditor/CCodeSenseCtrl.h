@@ -13,7 +13,7 @@
 #include <vector>
 
 class LuaLexer;
-class QPrinter;
+class QsciPrinter;
 
 // The script editor's control: one adapter over QScintilla that gives the
 // editor text, lines, selection and caret in UTF-8 with byte columns,
@@ -96,7 +96,7 @@ public:
     // characters Windows-1252 lacks).
     bool LoadFile(const std::string &path);
     bool SaveFile(const std::string &path);
-    void Print(QPrinter &printer);
+    void Print(QsciPrinter &printer);
 
     LuaLexer *Lexer() const { return m_lexer; }
 

@@ -174,7 +174,7 @@ bool CBWDeleteFiles::deleteList()
 
         bool deleted = false;
         if (m_recycleBin)
-            deleted = pm::moveToTrash(folder.pathOf(name)).ok();
+            deleted = pm::moveToTrash(folder, name).ok();
         else
             deleted = folder.remove(name).ok();
         if (deleted) {

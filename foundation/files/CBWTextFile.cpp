@@ -103,6 +103,15 @@ int CBWTextFile::ReadFile(const pm::HostPath &path, std::string &text, Format *f
     return readCode(status, found);
 }
 
+std::string CBWTextFile::Decode(std::string_view bytes, Format *format)
+{
+    Format decoded;
+    std::string text = decode(bytes, decoded);
+    if (format)
+        *format = decoded;
+    return text;
+}
+
 pm::Status CBWTextFile::Read(const pm::HostPath &path, std::string &text, Format *format)
 {
     bool found = false;

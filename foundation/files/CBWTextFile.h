@@ -57,6 +57,8 @@ public:
     // size (EFBIG).
     [[nodiscard]] static pm::Status Read(const pm::HostPath &path, std::string &text,
                                          Format *format = nullptr);
+    // Decodes a whole file's bytes, read elsewhere, as ReadFile does.
+    static std::string Decode(std::string_view bytes, Format *format = nullptr);
     // Saves the text's bytes (UTF-8), or the text in the given form; WriteFailed
     // when any step of the save fails, and the previous file then stays.
     [[nodiscard]] static int WriteFile(const pm::HostPath &path, std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/text/MatchWildcard.h"
+#include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 #include "platform/UserInteraction.h"
@@ -24,6 +25,9 @@ struct Entry
     struct stat info;
     // The entry is a link.
     bool link = false;
+    // A link followed as the walk follows it: where it leads, its links
+    // resolved.
+    std::string place;
 };
 
 struct DirCloser
@@ -31,11 +35,13 @@ struct DirCloser
     void operator()(DIR *dir) const { ::closedir(dir); }
 };
 
-// A link among the entries that cannot be followed, and why.
+// A link among the entries that cannot be followed, and why; `refusal`: the
+// walk's text of a link of another user it met.
 struct LinkFault
 {
     std::string name;
     int error;
+    std::string refusal = {};
 };
 
 // A link that leads to nothing: to no file, through a file, or round a loop
@@ -60,8 +66,8 @@ int openFolder(int parent, const std::string &name, const std::string &folder,
 {
     if (folder.size() >= PATH_MAX)
         return ENAMETOOLONG;
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    const int fd = parent >= 0 ? ::openat(parent, name.c_str(), flags) : ::open(folder.c_str(), flags);
+    const int fd = parent >= 0 ? ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                               : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     dir.reset(::fdopendir(fd));
@@ -73,13 +79,94 @@ int openFolder(int parent, const std::string &name, const std::string &folder,
     return 0;
 }
 
+// Opens `folder` for listing in a scan that refuses other users' links, as
+// `way` says: a name below the folder held never through a link but one
+// followed as the walk follows it; a folder opened by its path only when it
+// is the one its listing saw. Returns 0 or the error number; `refusal` gets
+// the walk's text when it refused a link.
+int openFolderWalked(int parent, const std::string &parentPlace, const std::string &name,
+                     bool link, const struct stat *seen, const std::string &folder,
+                     const std::string &place, std::unique_ptr<DIR, DirCloser> &dir,
+                     std::string &refusal)
+{
+    // As a scan by paths: files no one could open by their paths are none.
+    if (folder.size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    int fd = -1;
+    if (parent >= 0 && link) {
+        int found = -1;
+        const pm::Status followed = pm::openFollowingIn(parent, parentPlace, name, O_PATH, found);
+        if (!followed.ok()) {
+            if (followed.code() == pm::WriteLinkRefused) {
+                refusal = followed.message();
+                return EACCES;
+            }
+            return followed.code();
+        }
+        fd = ::openat(found, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int error = errno;
+        ::close(found);
+        if (fd < 0)
+            return error;
+    } else if (parent >= 0) {
+        fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+    } else {
+        // Deeper than the folders held: the folder is opened by its path,
+        // every link of which is resolved, and taken only when it is the
+        // folder its listing saw, however its names were reached.
+        if (place.size() >= PATH_MAX)
+            return ENAMETOOLONG;
+        fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        struct stat opened {};
+        if (seen != nullptr && (::fstat(fd, &opened) != 0 || opened.st_dev != seen->st_dev ||
+                                opened.st_ino != seen->st_ino)) {
+            ::close(fd);
+            return ESTALE;
+        }
+    }
+    dir.reset(::fdopendir(fd));
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    return 0;
+}
+
+// What the link `name` of the folder `dir` holds (at `place`, links resolved)
+// leads to, followed as the walk follows links: false with the fault when it
+// cannot be.
+bool followLink(DIR *dir, const std::string &place, Entry &entry, LinkFault &fault)
+{
+    int fd = -1;
+    const pm::Status followed =
+        pm::openFollowingIn(::dirfd(dir), place, entry.name, O_PATH, fd, &entry.place);
+    if (!followed.ok()) {
+        fault = {entry.name, followed.code()};
+        if (followed.code() == pm::WriteLinkRefused)
+            fault.refusal = followed.message();
+        return false;
+    }
+    const bool looked = ::fstat(fd, &entry.info) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!looked)
+        fault = {entry.name, error};
+    return looked;
+}
+
 // The entries of the folder `dir` holds, in name order, without "." and "..".
-// A link that cannot be followed is no entry: it goes to `links`. Returns 0,
-// or the error number that kept the folder from being read to its end, or
-// kept its entries from being looked at (a folder that can be listed but not
-// entered).
+// A link that cannot be followed is no entry: it goes to `links`. With
+// `place` (the folder's path, links resolved), each link is followed as the
+// walk follows links, from the folder held. Returns 0, or the error number
+// that kept the folder from being read to its end, or kept its entries from
+// being looked at (a folder that can be listed but not entered).
 int listFolder(DIR *dir, std::vector<Entry> &entries, std::vector<LinkFault> &links,
-               struct stat &self)
+               struct stat &self, const std::string *place)
 {
     if (::fstat(::dirfd(dir), &self) != 0)
         return errno;
@@ -98,7 +185,23 @@ int listFolder(DIR *dir, std::vector<Entry> &entries, std::vector<LinkFault> &li
     }
     std::sort(names.begin(), names.end());
     for (auto &[name, type] : names) {
-        Entry e{std::move(name), {}, type == DT_LNK};
+        Entry e{std::move(name), {}, type == DT_LNK, {}};
+        if (place != nullptr) {
+            // What stands at the name itself; a link is followed from here.
+            if (::fstatat(::dirfd(dir), e.name.c_str(), &e.info, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT)
+                    continue;
+                return errno;
+            }
+            e.link = S_ISLNK(e.info.st_mode);
+            LinkFault fault{};
+            if (e.link && !followLink(dir, *place, e, fault)) {
+                links.push_back(std::move(fault));
+                continue;
+            }
+            entries.push_back(std::move(e));
+            continue;
+        }
         if (::fstatat(::dirfd(dir), e.name.c_str(), &e.info, 0) == 0) {
             // A file system that does not tell the kind of its entries is asked.
             struct stat own {};
@@ -134,9 +237,10 @@ void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Ent
                              std::vector<CFileInfoArray::LinkLeadingOut> &out)
 {
     std::erase_if(entries, [&](const Entry &entry) {
-        const bool taken = S_ISDIR(entry.info.st_mode)
-                               ? foldersTaken
-                               : S_ISREG(entry.info.st_mode) && MatchWildcard(entry.name, pattern);
+        // A link out to a device or a named pipe is told too, though the
+        // scan would take nothing from it.
+        const bool taken =
+            S_ISDIR(entry.info.st_mode) ? foldersTaken : MatchWildcard(entry.name, pattern);
         if (!taken)
             return false;
         struct stat own {};
@@ -219,6 +323,7 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
     m_aborted = false;
     m_unreadFolders.clear();
     m_skippedLinks.clear();
+    m_refusedLinks.clear();
     m_linksLeadingOut.clear();
     m_linksFollowedOut.clear();
     m_leftOutCount = 0;
@@ -239,12 +344,30 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
     std::string resolvedTop;
     if (!m_leftOutFolder.empty())
         state.leftOut = resolvedPath(m_leftOutFolder.native());
-    if (!state.leftOut.empty() || m_tellLinksOut)
+    Way way{-1, {}, {}};
+    pm::HeldFolder held;
+    if (m_refuseOthersLinks && normalised.size() < PATH_MAX) {
+        // The folder is walked to once; the scan lists it through the folder
+        // held, and places everything below from where the walk ended.
+        const pm::Status walked = pm::HeldFolder::openToRead(folder, held);
+        if (!walked.ok()) {
+            // A named folder that is not there holds nothing.
+            const int error = walked.code();
+            if (error != ENOENT && error != ENOTDIR)
+                m_unreadFolders.push_back({state.top, error == pm::WriteLinkRefused
+                                                          ? walked.message()
+                                                          : pm::errorText(error)});
+            return 0;
+        }
+        resolvedTop = held.path().native();
+        way = Way{held.fd(), ".", {}};
+    } else if (!state.leftOut.empty() || m_tellLinksOut) {
         resolvedTop = resolvedPath(normalised);
+    }
     if (m_tellLinksOut)
         state.topPlace = resolvedTop;
     m_abort = abort;
-    const int count = scanFolder(-1, {}, normalised, resolvedTop, state, true);
+    const int count = scanFolder(way, normalised, resolvedTop, state, true);
     m_abort = nullptr;
     return count;
 }
@@ -268,6 +391,11 @@ std::string CFileInfoArray::UnreadFolderText(const UnreadFolder &folder)
 std::string CFileInfoArray::SkippedLinkText(const SkippedLink &link)
 {
     return "Skipped a link that leads nowhere: " + link.path + " (" + link.reason + ")";
+}
+
+std::string CFileInfoArray::RefusedLinkText(const SkippedLink &link)
+{
+    return "Skipped a link: " + link.path + " (" + link.reason + ")";
 }
 
 std::string CFileInfoArray::LinkLeadingOutText(const LinkLeadingOut &link)
@@ -305,24 +433,32 @@ void CFileInfoArray::Tell(const std::vector<UnreadFolder> &folders,
     pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
 }
 
-int CFileInfoArray::scanFolder(int parent, const std::string &name, const std::string &folder,
+int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
                                const std::string &resolved, ScanState &state, bool top)
 {
     std::vector<Entry> entries;
     std::vector<LinkFault> links;
     struct stat self {};
     std::unique_ptr<DIR, DirCloser> dir;
-    int error = openFolder(parent, name, folder, dir);
+    std::string refusal;
+    const bool walked = m_refuseOthersLinks;
+    int error = walked ? openFolderWalked(way.parent, way.parentPlace, way.name, way.link,
+                                          way.seen, folder, resolved, dir, refusal)
+                       : openFolder(way.parent, way.name, folder, dir);
     if (error == 0)
-        error = listFolder(dir.get(), entries, links, self);
+        error = listFolder(dir.get(), entries, links, self, walked ? &resolved : nullptr);
+    const std::string shown = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+    if (!refusal.empty()) {
+        // Swapped for another user's link since the folder above was listed.
+        m_refusedLinks.push_back({shown, refusal});
+        return 0;
+    }
     if (error != 0) {
         // A named folder that is not there holds nothing; any other folder
         // that cannot be read leaves its files out, which the caller must
         // be able to tell.
         if (!top || (error != ENOENT && error != ENOTDIR))
-            m_unreadFolders.push_back(
-                {folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder,
-                 pm::errorText(error)});
+            m_unreadFolders.push_back({shown, pm::errorText(error)});
         return 0;
     }
     // A link that cannot be followed is told where it could have been taken
@@ -332,7 +468,9 @@ int CFileInfoArray::scanFolder(int parent, const std::string &name, const std::s
     for (const LinkFault &link : links) {
         if (!state.recurse && !MatchWildcard(link.name, state.pattern))
             continue;
-        if (leadsNowhere(link.error))
+        if (!link.refusal.empty())
+            m_refusedLinks.push_back({folder + link.name, link.refusal});
+        else if (leadsNowhere(link.error))
             m_skippedLinks.push_back({folder + link.name, pm::errorText(link.error)});
         else
             m_unreadFolders.push_back({folder + link.name, pm::errorText(link.error), true});
@@ -357,7 +495,13 @@ int CFileInfoArray::scanFolder(int parent, const std::string &name, const std::s
     const auto resolvedEntry = [&](const Entry &entry) {
         if ((state.leftOut.empty() && state.topPlace.empty()) || resolved.empty())
             return std::string();
-        return entry.link ? resolvedPath(folder + entry.name) : below(resolved, entry.name);
+        if (!entry.link)
+            return below(resolved, entry.name);
+        if (walked)
+            return entry.place;
+        // A link is followed from this folder's place, however deep it lies.
+        std::string place;
+        return pm::resolveLinkIn(resolved, entry.name, place).ok() ? place : std::string();
     };
     // A link taken here that leads out of the folder scanned, from a folder
     // that lies in it: the first link on that way out.
@@ -390,9 +534,16 @@ int CFileInfoArray::scanFolder(int parent, const std::string &name, const std::s
                         ++count;
                     }
                 }
-                if (state.recurse)
-                    count += scanFolder(dir ? ::dirfd(dir.get()) : -1, entry.name,
-                                        folder + entry.name + '/', place, state, false);
+                if (state.recurse) {
+                    // Where the walk reached the folder: what the listing saw.
+                    const std::string reached =
+                        !walked ? place
+                        : entry.link ? entry.place
+                                     : below(resolved, entry.name);
+                    const Way way{dir ? ::dirfd(dir.get()) : -1, entry.name, resolved,
+                                  entry.link, &entry.info};
+                    count += scanFolder(way, folder + entry.name + '/', reached, state, false);
+                }
             }
         }
         if (shouldStop())

@@ -75,7 +75,8 @@ public:
     // With `stayInside`, AddDir takes nothing that a link leads to outside
     // the folder it was given: such a link is neither entered nor listed,
     // and is kept in GetLinksLeadingOut instead (a copy takes only what lies
-    // in its folder).
+    // in its folder), as is one whose name fits that leads out to a device
+    // or a named pipe.
     void SetStayInside(bool stayInside) { m_stayInside = stayInside; }
     // AddDir takes nothing that lies in `folder` once links are followed (a
     // build's own output folder, whose setups never go into the next one):
@@ -92,6 +93,15 @@ public:
     // file the pattern fits). Each folder's place is worked out from the one
     // above it, so this costs no more than the scan, however deep.
     void SetTellLinksFollowedOut(bool tell) { m_tellLinksOut = tell; }
+    // With `refuse`, AddDir reaches what it scans as a build reaches what it
+    // reads: the folder given is walked from its first name, and one reached
+    // through a link another user owns is a folder that cannot be read, the
+    // reason naming the link, where it leads and its owner; a link among the
+    // entries that another user owns, or whose way passes one, is neither
+    // entered nor listed (what it leads to is not the author's to give) and
+    // is kept in GetRefusedLinks. The user's own links are followed from the
+    // folder that holds them, however deep it lies.
+    void SetRefuseOthersLinks(bool refuse) { m_refuseOthersLinks = refuse; }
     // True when the last AddDir stopped early.
     bool WasAborted() const { return m_aborted; }
 
@@ -124,6 +134,12 @@ public:
     const std::vector<SkippedLink> &GetSkippedLinks() const { return m_skippedLinks; }
     // One line for each: "Skipped a link that leads nowhere: <path> (<reason>)".
     static std::string SkippedLinkText(const SkippedLink &link);
+    // The links a scan that refuses other users' links passed over, each
+    // with the refusal (the link refused, where it leads and its owner), in
+    // scan order.
+    const std::vector<SkippedLink> &GetRefusedLinks() const { return m_refusedLinks; }
+    // One line for each: "Skipped a link: <path> (<refusal>)".
+    static std::string RefusedLinkText(const SkippedLink &link);
     // Shows the user the folders the last AddDir could not read and the
     // links it passed over, one line each, as one warning, when there were
     // any: for the scans whose caller has no report of its own.
@@ -185,13 +201,26 @@ private:
         // out of it are told; empty otherwise.
         std::string topPlace;
     };
-    // Scans `folder` (its path, with its trailing separator), opened by
-    // `name` in the folder `parent` holds, or by its path when `parent` is
-    // -1. `top`: the folder the caller named, which may simply not be there.
-    // `resolved`: the folder with its links followed, where a folder is left
-    // out (empty when it cannot be told: nothing in it is left out).
-    int scanFolder(int parent, const std::string &name, const std::string &folder,
-                   const std::string &resolved, ScanState &state, bool top);
+    // How a folder to scan is reached.
+    struct Way
+    {
+        // The folder that holds it, open (-1: none is, the folder is opened
+        // by its path), and its name there.
+        int parent;
+        std::string name;
+        // A scan that refuses other users' links: the holder's path with its
+        // links resolved, whether the name is a link, and what the folder's
+        // listing saw there (a folder opened by its path must be that one).
+        std::string parentPlace;
+        bool link = false;
+        const struct stat *seen = nullptr;
+    };
+    // Scans `folder` (its path, with its trailing separator), reached by
+    // `way`. `top`: the folder the caller named, which may simply not be
+    // there. `resolved`: the folder with its links followed, where a folder
+    // is left out (empty when it cannot be told: nothing in it is left out).
+    int scanFolder(const Way &way, const std::string &folder, const std::string &resolved,
+                   ScanState &state, bool top);
     // Whether `path` (resolved) lies in the folder left out, or is it.
     static bool liesIn(const std::string &resolved, const std::string &folder);
     // Records one file or folder found by the scan and counts it.
@@ -207,6 +236,8 @@ private:
     bool m_aborted = false;
     std::vector<UnreadFolder> m_unreadFolders;
     std::vector<SkippedLink> m_skippedLinks;
+    std::vector<SkippedLink> m_refusedLinks;
+    bool m_refuseOthersLinks = false;
     std::vector<LinkLeadingOut> m_linksLeadingOut;
     std::vector<LinkLeadingOut> m_linksFollowedOut;
     bool m_stayInside = false;

@@ -2,6 +2,7 @@
 
 #include "program/crash/CrashRecords.h"
 #include "program/crash/CrashReport.h"
+#include "platform/HeldFiles.h"
 #include "platform/HostFile.h"
 #include "platform/ProgramVersion.h"
 
@@ -264,7 +265,7 @@ ScopedCrashHandler::ScopedCrashHandler(const HostPath &folder)
         opened = Status::failure(foreignFolderText(m_folder.path().native()), WriteFolderRefused);
     if (opened.ok()) {
         (void)m_folder.remove(name);
-        opened = m_folder.openFile(name, O_WRONLY | O_CREAT | O_EXCL, 0600, fd);
+        opened = createFileIn(m_folder, name, FileWriting::Write, fd);
     }
     if (!opened.ok()) {
         m_status = Status::failure("Cannot open the crash record \"" + m_path.native()

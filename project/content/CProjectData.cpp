@@ -205,7 +205,10 @@ void CProjectData::Serialize(pm::Archive &ar)
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "Project settings");
-        ar << m_LFCreate << m_LFFilename << m_LFWriteMode << m_LFActionDetailLevel
+        ar << m_LFCreate;
+        // The setup creates its log when it writes one.
+        ar.writeSetupName(m_LFFilename, m_LFCreate != 0, "Install log \"" + m_LFFilename + "\"");
+        ar << m_LFWriteMode << m_LFActionDetailLevel
            << m_EnableSilentMode << m_StartInSilentMode << m_VerifyArchive << m_UserProfile;
         m_MainWindowSettings.Serialize(ar);
         m_SetupRequirements.Serialize(ar);

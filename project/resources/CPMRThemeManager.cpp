@@ -41,13 +41,71 @@ HostPath folderOf(std::string_view folder)
     return HostPath::fromNative(folder).normalised();
 }
 
-// The "*.xml" files of a folder and its sub-folders, in scan order.
-std::vector<std::string> themeFiles(const HostPath &folder)
+} // namespace
+
+namespace pm {
+
+// The folders the scans of one search for a missing theme could not read and
+// the links they left out, each once: the search and the copy after it meet
+// the same links.
+struct ThemeScanNotes
+{
+    std::vector<CFileInfoArray::UnreadFolder> unread;
+    std::vector<CFileInfoArray::SkippedLink> skipped;
+    std::vector<CFileInfoArray::LinkLeadingOut> leadingOut;
+
+    void add(const CFileInfoArray &scan)
+    {
+        const auto addNew = [](auto &kept, const auto &found) {
+            for (const auto &item : found) {
+                if (std::none_of(kept.begin(), kept.end(),
+                                 [&](const auto &k) { return k.path == item.path; }))
+                    kept.push_back(item);
+            }
+        };
+        addNew(unread, scan.GetUnreadFolders());
+        addNew(skipped, scan.GetSkippedLinks());
+        addNew(leadingOut, scan.GetLinksLeadingOut());
+    }
+
+    // One warning, one line each, when there is anything to tell.
+    void tell() const
+    {
+        std::string text;
+        const auto line = [&](const std::string &l) {
+            if (!text.empty())
+                text += '\n';
+            text += l;
+        };
+        for (const auto &folder : unread)
+            line(CFileInfoArray::UnreadFolderText(folder));
+        for (const auto &link : skipped)
+            line(CFileInfoArray::SkippedLinkText(link));
+        for (const auto &link : leadingOut)
+            line(CFileInfoArray::LinkLeadingOutText(link));
+        if (!text.empty())
+            userInteraction().showMessage(text, "Warning", MessageIcon::Warning);
+    }
+};
+
+} // namespace pm
+
+namespace {
+
+// The "*.xml" files of a folder and its sub-folders, in scan order. With
+// `notes`, a link that leads out of the folder is neither entered nor taken,
+// and what the scan left out goes to `notes`; else it is told.
+std::vector<std::string> themeFiles(const HostPath &folder,
+                                     pm::ThemeScanNotes *notes = nullptr)
 {
     CFileInfoArray files;
     files.SetNoPump(true);
+    files.SetStayInside(notes != nullptr);
     files.AddDir(folder, "*.xml", true, CFileInfoArray::SortNone, false);
-    files.TellUnreadFolders();
+    if (notes)
+        notes->add(files);
+    else
+        files.TellUnreadFolders();
     std::vector<std::string> paths;
     for (const CFileInfo &file : files)
         paths.push_back(file.GetFilePath());
@@ -69,7 +127,8 @@ std::unique_ptr<CPMRThemeData> readTheme(const std::string &file, bool readDefau
 // is left out, and told with the folders that could not be read. A copied
 // theme is the author's to change, whatever the folder it came from allowed:
 // a file copied out of a read-only data folder becomes writable by its owner.
-bool copyFolderFiles(const HostPath &from, const pm::HeldFolder &to, bool recurse)
+bool copyFolderFiles(const HostPath &from, const pm::HeldFolder &to, bool recurse,
+                     pm::ThemeScanNotes *notes = nullptr)
 {
     CBWCopyFiles copy;
     copy.m_source = from;
@@ -80,13 +139,23 @@ bool copyFolderFiles(const HostPath &from, const pm::HeldFolder &to, bool recurs
     copy.m_overwrite = true;
     copy.m_ownerWritable = true;
     const int result = copy.Run();
-    copy.m_files.TellUnreadFolders();
+    if (notes)
+        notes->add(copy.m_files);
+    else
+        copy.m_files.TellUnreadFolders();
     return result == CBWCopyFiles::CopyDone || result == CBWCopyFiles::CopyNoSourceFiles;
 }
 
 } // namespace
 
 bool CPMRThemeManager::LoadThemes(const std::vector<std::string> &folders)
+{
+    loadThemes(folders, nullptr);
+    return true;
+}
+
+void CPMRThemeManager::loadThemes(const std::vector<std::string> &folders,
+                                  pm::ThemeScanNotes *notes)
 {
     m_themes.clear();
     m_folders = folders;
@@ -97,7 +166,7 @@ bool CPMRThemeManager::LoadThemes(const std::vector<std::string> &folders)
         const HostPath path = HostPath::fromNative(folder);
         if (!isFolder(path))
             continue;
-        for (const std::string &file : themeFiles(path)) {
+        for (const std::string &file : themeFiles(path, notes)) {
             auto theme = readTheme(file, !defaultFound);
             if (!theme)
                 continue;
@@ -107,7 +176,6 @@ bool CPMRThemeManager::LoadThemes(const std::vector<std::string> &folders)
             m_themes.push_back(std::move(theme));
         }
     }
-    return true;
 }
 
 CPMRThemeData *CPMRThemeManager::FindTheme(std::string_view name) const
@@ -172,11 +240,16 @@ CPMRThemeData *CPMRThemeManager::LocateMissingTheme(std::string_view name)
     const std::string chosen =
         m_folderPicker ? m_folderPicker->ChooseFolder("Select Theme Folder", {}) : std::string();
     if (!chosen.empty()) {
+        // The theme is looked for only in what lies in the chosen folder; what
+        // the search and the copy left out is told once, before the outcome.
+        pm::ThemeScanNotes notes;
         CPMRThemeManager found;
-        found.LoadThemes({chosen});
+        found.loadThemes({folderOf(chosen).native()}, &notes);
         std::string copied;
-        if (const CPMRThemeData *theme = found.FindTheme(name);
-            theme && CopyThemeFolder(theme, allUsers, copied)) {
+        const CPMRThemeData *theme = found.FindTheme(name);
+        const bool done = theme && copyThemeFolder(theme, allUsers, copied, &notes);
+        notes.tell();
+        if (done) {
             for (const std::string &file : themeFiles(HostPath::fromNative(copied))) {
                 auto copy = readTheme(file, false);
                 if (!copy || copy->m_name != name)
@@ -294,6 +367,12 @@ bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)
 bool CPMRThemeManager::CopyThemeFolder(const CPMRThemeData *theme, std::string_view destination,
                                        std::string &copied)
 {
+    return copyThemeFolder(theme, destination, copied, nullptr);
+}
+
+bool CPMRThemeManager::copyThemeFolder(const CPMRThemeData *theme, std::string_view destination,
+                                       std::string &copied, pm::ThemeScanNotes *notes)
+{
     if (!theme)
         return false;
     const HostPath folder = folderOf(theme->m_folder);
@@ -316,7 +395,7 @@ bool CPMRThemeManager::CopyThemeFolder(const CPMRThemeData *theme, std::string_v
         claimed = name + "_" + std::to_string(n);
     }
     pm::HeldFolder target;
-    if (!themes.child(claimed, target).ok() || !copyFolderFiles(folder, target, true))
+    if (!themes.child(claimed, target).ok() || !copyFolderFiles(folder, target, true, notes))
         return false;
     copied = (base / claimed).native();
     return true;

@@ -14,6 +14,7 @@ class CPMRScreenBase;
 
 namespace pm {
 class FolderPicker;
+struct ThemeScanNotes;
 
 // What the theme manager needs of the open project: the name of its theme
 // and every screen of its six screen lists.
@@ -112,6 +113,14 @@ public:
     const std::string &GetPrimaryFolder() const { return m_primaryFolder; }
 
 private:
+    // LoadThemes; with `notes`, only what lies in the folders is looked at
+    // (a link that leads out is not entered) and what was left out is kept
+    // in `notes` rather than told.
+    void loadThemes(const std::vector<std::string> &folders, pm::ThemeScanNotes *notes);
+    // CopyThemeFolder; with `notes`, what the copy left out is kept there
+    // rather than told.
+    bool copyThemeFolder(const CPMRThemeData *theme, std::string_view destination,
+                         std::string &copied, pm::ThemeScanNotes *notes);
     std::unique_ptr<CPMRThemeData> newThemeFolder(std::string_view newName);
     bool finishNewTheme(std::unique_ptr<CPMRThemeData> theme);
 

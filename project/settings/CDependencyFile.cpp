@@ -15,7 +15,10 @@ void CDependencyFile::Serialize(pm::Archive &ar)
 {
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
-        pm::Archive::ItemScope item(ar, "Dependency file \"" + m_File + "\"");
+        // Named as the build read it: the host path its constants gave.
+        pm::Archive::ItemScope item(
+            ar, "Dependency file \"" +
+                    (m_DataPath.empty() ? m_File : pm::shownHostPath(m_DataPath)) + "\"");
         // The setup extracts the support file under its name, the module's
         // path's last; the file it was read from is recorded.
         ar << pm::RuntimePathField(pm::StoredPath(m_File), pm::RuntimeUse::FileName) << m_FileSize

@@ -67,8 +67,9 @@ void CSetupDependency::Serialize(pm::Archive &ar)
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "Dependency module \"" + m_Name + "\"");
-        ar << m_Name << m_RuntimeTempFolder << m_RevisionDate << m_Description << m_DetectScript
-           << m_DetectFunction << m_InstallScript;
+        // The setup creates the folder its support files are unpacked into.
+        ar << m_Name << pm::SetupNameField{m_RuntimeTempFolder} << m_RevisionDate << m_Description
+           << m_DetectScript << m_DetectFunction << m_InstallScript;
         ar.writeObjectList(m_SupportFiles);
         ar.writeStringList(m_BuildConfigs);
     } else {

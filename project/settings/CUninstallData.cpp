@@ -240,16 +240,32 @@ void CUninstallData::Serialize(pm::Archive &ar)
     ar.serializeRecordVersion();
     if (ar.isStoring()) {
         pm::Archive::ItemScope item(ar, "Uninstall settings");
-        ar << m_CreateUninstall << m_CfgFile << m_UninstallFilesFolder << m_UninstallEXELocation
-           << m_AllowSilent << m_StartSilent << m_ShowBGWindow;
+        // The uninstaller's files, folder, shortcut and log are names the
+        // setup creates when it installs an uninstaller.
+        const bool creates = m_CreateUninstall != 0;
+        const auto quoted = [](const std::string &text) { return "\"" + text + "\""; };
+        ar << m_CreateUninstall;
+        ar.writeSetupName(m_CfgFile, creates,
+                          "Uninstaller's configuration file " + quoted(m_CfgFile));
+        ar.writeSetupName(m_UninstallFilesFolder, creates,
+                          "Uninstaller's folder " + quoted(m_UninstallFilesFolder));
+        ar.writeSetupName(m_UninstallEXELocation, creates,
+                          "Uninstaller's program " + quoted(m_UninstallEXELocation));
+        ar << m_AllowSilent << m_StartSilent << m_ShowBGWindow;
         m_MainWindowSettings.Serialize(ar);
         ar << m_OverwriteDatFile << m_OverwriteCtrlPanel << m_OverwriteSC << m_CreateCPEntry
            << m_RegKeyName << m_CPDesc << m_UseCustomCPIcon << m_CustCPIconFN << m_CustCPIconIndex;
         for (const std::string *text : supportTexts(*this))
             ar << *text;
-        ar << m_CreateAppFldSC << m_AppFldSCDesc << m_SCComment << m_UseCustomAppFldSCIcon
-           << m_AppFldCustomIconFN << m_AppFolderSCIconIndex;
-        ar << m_LFCreate << m_LFFilename << m_LFCmdLineOverride << m_LFWriteMode;
+        ar << m_CreateAppFldSC;
+        ar.writeSetupName(m_AppFldSCDesc, creates && m_CreateAppFldSC != 0,
+                          "Uninstall shortcut " + quoted(m_AppFldSCDesc));
+        ar << m_SCComment << m_UseCustomAppFldSCIcon << m_AppFldCustomIconFN
+           << m_AppFolderSCIconIndex;
+        ar << m_LFCreate;
+        ar.writeSetupName(m_LFFilename, creates && m_LFCreate != 0,
+                          "Uninstaller's log " + quoted(m_LFFilename));
+        ar << m_LFCmdLineOverride << m_LFWriteMode;
         ar.writeObjectList(m_BeforeScreens);
         m_DuringInstScreenData.Serialize(ar);
         ar.writeObjectList(m_AfterScreens);

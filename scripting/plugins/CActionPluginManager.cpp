@@ -39,6 +39,9 @@ void CActionPluginManager::ScanPluginFolder()
         return;
     CFileInfoArray files;
     files.SetNoPump(true);
+    // Only what lies in the plugins folder is a plugin: a link that leads out
+    // (a plugin's link to the home folder) is told, never entered.
+    files.SetStayInside(true);
     files.AddDir(folder, "*.lmd", true, CFileInfoArray::SortNone, false);
     files.TellUnreadFolders();
     for (const CFileInfo &file : files) {

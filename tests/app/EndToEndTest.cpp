@@ -1249,6 +1249,94 @@ TEST_F(EndToEnd, ALogAtALinkAnotherUserPlantedIsRefusedAndTheFileItLeadsToKept)
     EXPECT_EQ(crlfLines(pm::test::readBytes(dir.file("home/build.log"))).back(), "Result: 0");
 }
 
+// The log the author named must be the author's own file with no other
+// name: a file another user made first at its name (in a folder every user
+// may write, where they would read every line) and a second name (hard
+// link) of another of the author's files are not written, told once as a
+// log that cannot be written; the build goes on. A log the run makes is
+// made and kept as before.
+TEST_F(EndToEnd, ALogThatIsNotTheAuthorsOwnFileOrHasASecondNameIsNotWritten)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const std::string secret = pm::test::makeSecretBesideSharedFolder(dir.file("home"),
+                                                                      dir.file("shared"));
+    const std::string theirs = dir.file("shared/build.log");
+    pm::test::writeBytes(theirs, "");
+    ASSERT_EQ(::chmod(theirs.c_str(), 0666), 0);
+    std::string why;
+    if (!pm::test::giveToAnotherUser(theirs, why))
+        GTEST_SKIP() << why;
+    const std::string second = dir.file("shared/linked.log");
+    ASSERT_EQ(::link(secret.c_str(), second.c_str()), 0);
+    struct Row
+    {
+        const char *why;
+        std::string log;
+        std::string reason;
+        std::string bytes; // what the file holds before and after
+    };
+    const Row rows[] = {
+        {"another user's file at the log's name", theirs, "it belongs to another user", ""},
+        {"a second name of the author's secret", second, "it is a file with 2 names (hard links)",
+         pm::test::kAuthorsSecret},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const RunOutput r = run({project, "/BUILD", "/STDOUT", "/LOG:" + row.log});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(pm::test::readBytes(row.log), row.bytes);
+        const std::string told =
+            "The build log is not written: " + row.log + " (" + row.reason + ")";
+        EXPECT_NE(r.err.find("pellmoor: " + told + "\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(told, r.err.find(told) + 1), std::string::npos) << "told once";
+        EXPECT_NE(r.out.find("> " + told + "\r\n"), std::string::npos) << r.out;
+        EXPECT_EQ(crlfLines(r.out).back(), "Result: 0");
+    }
+    EXPECT_EQ(pm::test::readBytes(secret), pm::test::kAuthorsSecret);
+
+    // The author's own log: made by the first run with the mode of a new
+    // file, appended to by the next.
+    const std::string own = dir.file("home/build.log");
+    for (int i = 0; i < 2; ++i) {
+        const RunOutput r = run({project, "/BUILD", "/LOG:" + own});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+    }
+    const std::vector<std::string> lines = crlfLines(pm::test::readBytes(own));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Result: 0"), 2);
+    struct stat info {};
+    ASSERT_EQ(::stat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// A file's name may hold a line break: the log and standard output show it
+// as "\x0A" in its line, so that it never writes a line of its own (a
+// "Result: 0" before the build's real result).
+TEST_F(EndToEnd, ANameWithALineBreakStaysInItsLine)
+{
+    const std::string name = "a\nResult: 0\n.txt";
+    const std::string project = makeSimpleProject("app.pmr", name, false);
+    const std::string log = dir.file("build.log");
+    const RunOutput r = run({project, "/BUILD", "/STDOUT", "/LOG:" + log});
+    EXPECT_EQ(r.status, 2051 & 0xFF) << r.out << r.err;
+    for (const std::string &text : {r.out, pm::test::readBytes(log)}) {
+        const std::vector<std::string> lines = crlfLines(text);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string &line) {
+                                    return line.starts_with("Result: ");
+                                }),
+                  1)
+            << text;
+        EXPECT_EQ(lines.back(), "Result: 2051");
+        EXPECT_NE(text.find("Error 2051: File missing: " + dir.file("files") +
+                            "/a\\x0AResult: 0\\x0A.txt"),
+                  std::string::npos)
+            << text;
+        for (const std::string &line : lines)
+            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
+}
+
 // In a folder others may write (without the sticky bit, and with it where
 // the system does not protect links, as here), another user's link on the
 // way to a file the author named: the log through "logs -> <author>/logs",
@@ -1320,6 +1408,99 @@ TEST_F(EndToEnd, AnotherUsersLinkOnTheWayToTheLogOrTheOutputFolderIsRefused)
         EXPECT_TRUE(pm::test::readBytes(author + "/dist/setup.2") == "the author's segment");
         EXPECT_EQ(filesIn(author + "/dist"), (std::vector<std::string>{"setup.2", "setup.exe"}));
     }
+}
+
+// In a team folder (2770: its group may write it), another member puts a
+// link to the author's secret where the project lists the team's readme, and
+// a link to the author's keys into a folder the project references. The
+// build reads neither: the file's error names the link and its owner, the
+// reference's scan passes the link over with a warning naming it, and the
+// setup carries nothing of the author's. The author's own link is followed.
+TEST_F(EndToEnd, NothingIsCarriedIntoTheSetupThroughAnotherUsersLinkInATeamFolder)
+{
+    const std::string home = fs::canonical(dir.path()).string() + "/home";
+    const std::string team = fs::canonical(dir.path()).string() + "/G";
+    fs::create_directories(home + "/.ssh");
+    fs::create_directories(team + "/assets");
+    fs::create_directories(team + "/ref");
+    pm::test::writeBytes(home + "/secret.txt", pm::test::kAuthorsSecret);
+    pm::test::writeBytes(home + "/.ssh/id_rsa", "the author's key");
+    ASSERT_EQ(::chmod((home + "/secret.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((home + "/.ssh/id_rsa").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((home + "/.ssh").c_str(), 0700), 0);
+    pm::test::writeBytes(team + "/assets/readme.txt", "the team's readme");
+    pm::test::writeBytes(team + "/ref/doc.txt", "the team's doc");
+    ASSERT_EQ(::chmod(team.c_str(), 02770), 0);
+    const std::string project =
+        makeProject("G/app.pmr", [&](CDesignDoc &doc, const std::string &) {
+        addFile(doc, team + "/assets", "readme.txt");
+        auto reference = std::make_unique<CSetupFileData>();
+        reference->m_FldRef = 1;
+        reference->m_Source = team + "\\ref";
+        reference->m_FileName = "*.*";
+        reference->m_Dest = "%AppFolder%\\ref";
+        doc.m_Content.m_ArchiveFiles.push_back(std::move(reference));
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = team + "/out";
+        config.m_Platform = 1;
+    });
+    const auto carried = [&] {
+        std::vector<std::string> bytes;
+        const pm::test::SetupContents setup = pm::test::readSetup(team + "/out/setup.exe");
+        EXPECT_TRUE(setup.ok) << setup.error;
+        for (const pm::test::SetupDataItem &item : setup.items)
+            if (!item.supportFile)
+                bytes.push_back(item.decoded);
+        return bytes;
+    };
+    const std::vector<std::string> teams = {"the team's readme", "the team's doc"};
+    const RunOutput before = run({project, "/BUILD", "/STDOUT"});
+    ASSERT_EQ(before.status, 0) << before.out << before.err;
+    EXPECT_EQ(carried(), teams);
+
+    // The other member's doing.
+    fs::remove(team + "/assets/readme.txt");
+    std::string why;
+    if (!pm::test::makeOthersLink(home + "/secret.txt", team + "/assets/readme.txt", why) ||
+        !pm::test::makeOthersLink(home + "/.ssh", team + "/ref/keys", why))
+        GTEST_SKIP() << why;
+    const std::string nobody = pm::ownerName(pm::test::kAnotherUser);
+    const std::string keys = "Warning 7502: Skipped a link: " + team + "/ref/keys (The link \"" +
+                             team + "/ref/keys\" to \"" + home +
+                             "/.ssh\" belongs to another user (" + nobody +
+                             ") and is not followed)\r\n";
+    const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(r.status, 2051 & 0xFF) << r.out << r.err;
+    EXPECT_NE(r.out.find("Error 2051: File missing: " + team +
+                         "/assets/readme.txt (The link \"" + team +
+                         "/assets/readme.txt\" to \"" + home +
+                         "/secret.txt\" belongs to another user (" + nobody +
+                         ") and is not followed)\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(crlfLines(r.out).back(), "Result: 2051");
+    EXPECT_EQ(carried(), teams) << "the last good setup stays";
+
+    // Without the file's link the build goes on; the reference's scan passes
+    // the keys' link over and tells it.
+    fs::remove(team + "/assets/readme.txt");
+    pm::test::writeBytes(team + "/assets/readme.txt", "the team's readme");
+    const RunOutput again = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_NE(again.out.find(keys), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.find("/ref/keys\\"), std::string::npos) << again.out;
+    EXPECT_EQ(carried(), teams);
+
+    // The author's own link is followed, and told where it leads out.
+    fs::remove(team + "/assets/readme.txt");
+    fs::create_symlink(home + "/secret.txt", team + "/assets/readme.txt");
+    const RunOutput own = run({project, "/BUILD", "/STDOUT"});
+    EXPECT_EQ(own.status, 0) << own.out << own.err;
+    EXPECT_NE(own.out.find("Warning 7503: Link leads outside the project's folder: " + team +
+                           "/assets/readme.txt -> " + home + "/secret.txt\r\n"),
+              std::string::npos)
+        << own.out;
+    EXPECT_EQ(carried(), (std::vector<std::string>{pm::test::kAuthorsSecret, "the team's doc"}));
 }
 
 TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -291,8 +292,25 @@ TEST(ArchivePreparation, TwoFilesInstalledToOneDestinationAreTold)
          {{"/p/a/same.txt", "%AppFolder%"}, {"/p/b/same.txt", "%AppFolder%"}},
          {told("/p/a/same.txt", "/p/b/same.txt", "%AppFolder%\\same.txt")}},
         {"letter case and separators aside",
-         {{"/p/a/Same.TXT", "%AppFolder%\\Sub\\"}, {"/p/b/same.txt", "%appfolder%/sub"}},
-         {told("/p/a/Same.TXT", "/p/b/same.txt", "%appfolder%\\sub\\same.txt")}},
+         {{"/p/a/Same.TXT", "%AppFolder%\\Sub\\"}, {"/p/b/same.txt", "%AppFolder%/sub"}},
+         {told("/p/a/Same.TXT", "/p/b/same.txt", "%AppFolder%\\sub\\same.txt")}},
+        {"a folder's final dot",
+         {{"/p/a/same.txt", "%AppFolder%\\Sub"}, {"/p/b/same.txt", "%AppFolder%\\Sub."}},
+         {told("/p/a/same.txt", "/p/b/same.txt", "%AppFolder%\\Sub.\\same.txt")}},
+        {"a \".\" in the path",
+         {{"/p/a/same.txt", "%AppFolder%\\Sub"}, {"/p/b/same.txt", "%AppFolder%\\.\\Sub"}},
+         {told("/p/a/same.txt", "/p/b/same.txt", "%AppFolder%\\.\\Sub\\same.txt")}},
+        {"a \"..\" in the path",
+         {{"/p/a/same.txt", "%AppFolder%\\Sub"}, {"/p/b/same.txt", "%AppFolder%\\x\\..\\Sub"}},
+         {told("/p/a/same.txt", "/p/b/same.txt", "%AppFolder%\\x\\..\\Sub\\same.txt")}},
+        {"a doubled separator",
+         {{"/p/a/same.txt", "%AppFolder%\\Sub"}, {"/p/b/same.txt", "%AppFolder%\\\\Sub"}},
+         {told("/p/a/same.txt", "/p/b/same.txt", "%AppFolder%\\\\Sub\\same.txt")}},
+        {"a file's own final dot and space",
+         {{"/p/a/same.txt", "D"}, {"/p/b/same.txt. ", "D"}},
+         {told("/p/a/same.txt", "/p/b/same.txt. ", "D\\same.txt. ")}},
+        {"a variable's name in other letters is another variable",
+         {{"/p/a/same.txt", "%AppFolder%\\Sub"}, {"/p/b/same.txt", "%APPFOLDER%\\Sub"}}, {}},
         {"an archive file and an external file",
          {{"/p/a/same.txt", "%AppFolder%"}, {"/p/b/same.txt", "%AppFolder%", true}},
          {told("/p/a/same.txt", "/p/b/same.txt", "%AppFolder%\\same.txt")}},
@@ -343,6 +361,117 @@ TEST(ArchivePreparation, TwoFilesInstalledToOneDestinationAreTold)
     EXPECT_EQ(builder.messages(), (std::vector<std::string>{told(dir.file("a/same.txt"),
                                                                  dir.file("b/same.txt"),
                                                                  "%AppFolder%\\same.txt")}));
+}
+
+// One place on the installing machine taken by two things is told as two
+// files at one destination are: a file at the uninstaller's own program or
+// configuration file, two shortcuts of one name (as Windows folds it) in one
+// folder, a file's shortcut named as the uninstall shortcut in the
+// application's Start Menu folder.
+TEST(ArchivePreparation, OnePlaceTakenByTwoThingsIsTold)
+{
+    struct Row
+    {
+        const char *why;
+        std::function<void(pm::ProjectContent &)> add;
+        std::vector<std::string> told;
+    };
+    const std::string shared = "Warning 7504: File Destination Shared - ";
+    const auto file = [](pm::ProjectContent &project, const std::string &source,
+                         const std::string &dest) -> CSetupFileData & {
+        auto e = entry(source);
+        e->m_Dest = dest;
+        project.m_ArchiveFiles.push_back(std::move(e));
+        return *project.m_ArchiveFiles.back();
+    };
+    const auto shortcut = [&](pm::ProjectContent &project, const std::string &source,
+                              const std::string &name) -> CSetupFileData & {
+        CSetupFileData &e = file(project, source, "%AppFolder%");
+        e.m_SCDesc = name;
+        return e;
+    };
+    const Row rows[] = {
+        {"a file at the uninstaller's program",
+         [&](pm::ProjectContent &p) { file(p, "/p/uninstall.exe", "%AppFolder%"); },
+         {shared + "A file of the file list and the uninstaller's program install to the same "
+                   "destination: \"/p/uninstall.exe\" -> \"%AppFolder%\\uninstall.exe\""}},
+        {"a file at the uninstaller's configuration file, in other letters",
+         [&](pm::ProjectContent &p) { file(p, "/p/Uninstall.XML", "%AppFolder%\\uninstall."); },
+         {shared + "A file of the file list and the uninstaller's configuration file install to "
+                   "the same destination: \"/p/Uninstall.XML\" -> "
+                   "\"%AppFolder%\\uninstall.\\Uninstall.XML\""}},
+        {"no uninstaller, nothing of its to take",
+         [&](pm::ProjectContent &p) {
+             p.m_UninstallData.m_CreateUninstall = 0;
+             file(p, "/p/uninstall.exe", "%AppFolder%");
+         },
+         {}},
+        {"two shortcuts on the desktop",
+         [&](pm::ProjectContent &p) {
+             shortcut(p, "/p/a.exe", "My App").m_SCDesk = 1;
+             shortcut(p, "/p/b.exe", "MY APP").m_SCDesk = 1;
+         },
+         {shared + "Two shortcuts of the file list take the same name in one folder: "
+                   "\"/p/a.exe\" and \"/p/b.exe\" -> \"MY APP\" (Desktop)"}},
+        {"two shortcuts in one custom folder, spelt twice",
+         [&](pm::ProjectContent &p) {
+             CSetupFileData &a = shortcut(p, "/p/a.exe", "My App");
+             a.m_SCCust = 1;
+             a.m_CustSCPath = "%AppFolder%\\Links";
+             CSetupFileData &b = shortcut(p, "/p/b.exe", "My App.");
+             b.m_SCCust = 1;
+             b.m_CustSCPath = "%AppFolder%\\links\\";
+         },
+         {shared + "Two shortcuts of the file list take the same name in one folder: "
+                   "\"/p/a.exe\" and \"/p/b.exe\" -> \"My App.\" (%AppFolder%\\links\\)"}},
+        {"one name in two folders",
+         [&](pm::ProjectContent &p) {
+             shortcut(p, "/p/a.exe", "My App").m_SCDesk = 1;
+             shortcut(p, "/p/b.exe", "My App").m_SCStartup = 1;
+         },
+         {}},
+        {"under different conditions",
+         [&](pm::ProjectContent &p) {
+             shortcut(p, "/p/a.exe", "My App").m_SCDesk = 1;
+             CSetupFileData &b = shortcut(p, "/p/b.exe", "My App");
+             b.m_SCDesk = 1;
+             b.m_RTCond = "x64";
+         },
+         {}},
+        {"one file's shortcut twice",
+         [&](pm::ProjectContent &p) {
+             shortcut(p, "/p/a.exe", "My App").m_SCDesk = 1;
+             file(p, "/p/a.exe", "%AppFolder%\\Other").m_SCDesc = "My App";
+             p.m_ArchiveFiles.back()->m_SCDesk = 1;
+         },
+         {}},
+        {"a file's shortcut named as the uninstall shortcut",
+         [&](pm::ProjectContent &p) {
+             p.m_UninstallData.m_CreateAppFldSC = 1;
+             p.m_UninstallData.m_AppFldSCDesc = "Uninstall Sample";
+             shortcut(p, "/p/a.exe", "uninstall sample").m_SCAppFld = 1;
+         },
+         {shared + "A shortcut of the file list and the uninstall shortcut take the same name in "
+                   "one folder: \"/p/a.exe\" -> \"uninstall sample\" (Start Menu > AppFolder)"}},
+        {"the uninstall shortcut's name on the desktop",
+         [&](pm::ProjectContent &p) {
+             p.m_UninstallData.m_CreateAppFldSC = 1;
+             p.m_UninstallData.m_AppFldSCDesc = "Uninstall Sample";
+             shortcut(p, "/p/a.exe", "Uninstall Sample").m_SCDesk = 1;
+         },
+         {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        RecordingBuilder builder;
+        pm::ProjectContent &project = builder.Context().project;
+        project.m_UninstallData.m_UninstallEXELocation = "%AppFolder%\\uninstall.exe";
+        project.m_UninstallData.m_UninstallFilesFolder = "%AppFolder%\\Uninstall";
+        project.m_UninstallData.m_CfgFile = "uninstall.xml";
+        row.add(project);
+        pm::TellSharedDestinations(builder.Context(), builder);
+        EXPECT_EQ(builder.messages(), row.told);
+    }
 }
 
 TEST(ArchivePreparation, PackageSizesAddTheFilesThatNameThePackage)

@@ -753,9 +753,9 @@ class BegunLineBuilder : public RecordingBuilder
 {
 public:
     explicit BegunLineBuilder(HeldEncoder &held) : m_held(held) {}
-    void AddLine(std::string_view line) override
+    void WriteLine(std::string_view line) override
     {
-        RecordingBuilder::AddLine(line);
+        RecordingBuilder::WriteLine(line);
         if (line.rfind("> Started compressing: ", 0) == 0)
             m_held.released = true;
     }

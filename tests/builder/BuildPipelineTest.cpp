@@ -840,6 +840,40 @@ TEST_F(BuildPipeline, AMissingTemporaryFilesFolderIsMadeOnlyWhereNoOtherUserCanR
     }
 }
 
+// The system's temporary folder itself (TMPDIR, which the temporary-files
+// folder is by default) not there, in a folder every user may write: it is
+// not made, the build takes the user's own folder, and the notice says once
+// why TMPDIR is not used.
+TEST_F(BuildPipeline, AMissingSystemTemporaryFolderThatIsNotMadeIsToldOnce)
+{
+    const std::string shared = fixture.file("shared");
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const std::string notMade = shared + "/tmp";
+    const pm::test::ScopedEnv tmp("TMPDIR", notMade);
+    const pm::test::ScopedEnv cache("XDG_CACHE_HOME", fixture.file("cache"));
+    const std::string own = fixture.file("cache/Brackwater/Pellmoor/9.0/Temp");
+    doc->Workspace().m_Preferences.m_TempFilesFolder = notMade;
+    std::string used;
+    StepRecorder recorder;
+    recorder.hooks["initialise the archive"] = [&] {
+        used = recorder.GetTempBuildFolder();
+        return 0;
+    };
+    ASSERT_EQ(pm::test::buildDocument(recorder, *doc, &settings), 0) << recorder.lines.back();
+    EXPECT_EQ(used, own + "/_bw_pm_build_0");
+    EXPECT_TRUE(fs::is_empty(shared)) << "nothing was made there";
+    std::vector<std::string> told;
+    for (const std::string &line : recorder.lines)
+        if (line.find("Temporary folder not used") != std::string::npos)
+            told.push_back(line);
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "> Temporary folder not used: " + notMade +
+                        ": it is not made: other users could rename it or what it holds (" +
+                        shared + " is writable by every user, without the sticky bit). Using " +
+                        own + " instead."});
+}
+
 TEST(BuildTempFolder, FallsBackToTheSystemFolderWhenThePreferredOneCannotBeMade)
 {
     EXPECT_EQ(CSetupBuilderBase::CreateUniqueNumberedFolder("/nonexistent-folder/x", "_bw"), "");
@@ -993,17 +1027,19 @@ TEST_F(BuildPipeline, ALogWhoseWritesFailIsToldOnceAndTheEchoGoesOn)
     EXPECT_TRUE(pm::test::readBytes(full) == earlier);
 }
 
-TEST(BuildReceiver, EachChunkIsOneLineUntilTheBuildIsCancelled)
+TEST(BuildReceiver, EachLineOfAChunkIsALineUntilTheBuildIsCancelled)
 {
     StepRecorder builder;
     CSetupBuilderReceiver receiver(&builder);
     EXPECT_TRUE(receiver.OnStdout("UPX 4.0 packed\nline two"));
-    EXPECT_TRUE(receiver.OnStderr("warning: x"));
+    EXPECT_TRUE(receiver.OnStderr("warning: x\r\nsigned\n"));
     EXPECT_FALSE(receiver.IsCancelled());
     builder.cancelled = true;
     EXPECT_FALSE(receiver.OnStdout("more"));
     EXPECT_TRUE(receiver.IsCancelled());
-    EXPECT_EQ(builder.lines, (std::vector<std::string>{"UPX 4.0 packed\nline two", "warning: x"}));
+    // A line for each of the chunk's lines: no line break is left in a line.
+    EXPECT_EQ(builder.lines, (std::vector<std::string>{"UPX 4.0 packed", "line two",
+                                                       "warning: x", "signed"}));
 }
 
 } // namespace
@@ -1607,7 +1643,8 @@ TEST(LuaErrors, CheckScriptSyntaxWritesTheExactErrorLine)
          "['<name>' expected near '='] in [local = 2]"},
         {"precompiled code is refused as line 1", "\x1BLua", "[Location=\"P\", Event \"E\"", 3100,
          "Error 3100: Script Error: [Location=\"P\", Event \"E\", Line=1] Error Detail: "
-         "[precompiled Lua code is not accepted; a script must be Lua source text] in [\x1BLua]"},
+         "[precompiled Lua code is not accepted; a script must be Lua source text] in "
+         "[\\x1BLua]"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -1828,9 +1865,16 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         std::string error;
         // Puts what stands at the plugin's ".deps" in place of a file.
         std::function<void(const std::string &deps)> place;
+        // The row plants a link of another user's, which only root can.
+        bool anotherUsers = false;
     };
     const std::string deps = fixture.file("plugins/A/a.lua.deps");
     const std::string plugin = fixture.file("plugins/A/a.lua");
+    // A path as the walk names it: every link resolved.
+    const auto real = [this](const std::string &relative) {
+        fs::create_directories(fixture.file(relative));
+        return fs::canonical(fixture.file(relative)).string();
+    };
     const auto outside = [&](const std::string &name) {
         return "Error 1033: Plugin support file: \"" + name + "\" of plugin \"" + plugin +
                "\" leads outside the plugin's folder.";
@@ -1869,6 +1913,40 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         {"a support-file list that is a folder", 1, nullptr, 1033,
          "Error 1033: Could not read plugin support file list: " + deps + " (Is a directory)",
          [](const std::string &path) { fs::create_directories(path); }},
+        // The list itself a link out: not read, its lines shown nowhere.
+        {"a support-file list that is a link out of the plugin's folder", 1, nullptr, 1033,
+         "Error 1033: Plugin support file list: \"" + deps + "\" of plugin \"" + plugin +
+             "\" leads outside the plugin's folder.",
+         [this](const std::string &path) {
+             fs::create_symlink(fixture.file("secret.txt"), path);
+         }},
+        // Within the plugin's folder, but through a link of another user's.
+        {"a support file reached through another user's link", 1, "sub\\x.dll", 1033,
+         "Error 1033: Plugin support file: \"" + fixture.file("plugins/A") +
+             "/sub/x.dll\" not found (The link \"" + real("plugins/A") + "/sub\" to \"" +
+             real("plugins/A") + "/real\" belongs to another user (" +
+             pm::ownerName(pm::test::kAnotherUser) + ") and is not followed).",
+         [this](const std::string &path) {
+             const std::string folder = fs::path(path).parent_path().string();
+             writeFile(folder + "/real/x.dll", "MZ");
+             std::string why;
+             ASSERT_TRUE(pm::test::makeOthersLink(folder + "/real", folder + "/sub", why))
+                 << why;
+         },
+         true},
+        {"a plugin reached through another user's link", 1, "", 3051,
+         "Error 3051: Error: Plugin \"" + plugin + "\" is not available (The link \"" +
+             real("plugins/A") + "/a.lua\" to \"" + real("plugins/A") +
+             "/real.lua\" belongs to another user (" + pm::ownerName(pm::test::kAnotherUser) +
+             ") and is not followed)",
+         [this](const std::string &path) {
+             const std::string folder = fs::path(path).parent_path().string();
+             fs::rename(folder + "/a.lua", folder + "/real.lua");
+             std::string why;
+             ASSERT_TRUE(pm::test::makeOthersLink(folder + "/real.lua", folder + "/a.lua", why))
+                 << why;
+         },
+         true},
         {"a support-file list larger than any list", 1, nullptr, 1033,
          "Error 1033: Could not read plugin support file list: " + deps +
              " (File too large: 17179869184 bytes, more than a text file may hold (10485760 "
@@ -1878,13 +1956,27 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
              fs::resize_file(path, std::uintmax_t(1) << 34);
          }},
     };
+    // Whether a link can be given to another user here (only root can).
+    std::string cannotPlant;
+    writeFile(fixture.file("probe-target"), "");
+    (void)pm::test::makeOthersLink(fixture.file("probe-target"), fixture.file("probe-link"),
+                                   cannotPlant);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
+        if (c.anotherUsers && !cannotPlant.empty()) {
+            // Only root plants another user's link (as CI runs the tests).
+            std::printf("skipped \"%s\": %s\n", c.why, cannotPlant.c_str());
+            continue;
+        }
         SetUp();
         steps.installed.clear();
         config->m_Platform = 1;
         fs::remove_all(deps);
         fs::remove(fixture.file("plugins/A/link.dll"));
+        fs::remove(fixture.file("plugins/A/sub"));
+        fs::remove_all(fixture.file("plugins/A/real"));
+        fs::remove(fixture.file("plugins/A/real.lua"));
+        fs::remove(plugin);
         writeFile(fixture.file("plugins/A/ok.dll"), "MZ");
         if (c.platform >= 0)
             install("A\\a.lua", c.platform, c.deps);
@@ -1897,6 +1989,8 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         EXPECT_FALSE(has("> Adding plugin: " + fixture.file("plugins/B/b.lua")));
         for (const std::string &file : steps.headerFiles())
             EXPECT_TRUE(file.starts_with(fixture.file("plugins/A/"))) << file;
+        for (const std::string &line : steps.lines)
+            EXPECT_EQ(line.find("the user's own"), std::string::npos) << line;
     }
 }
 

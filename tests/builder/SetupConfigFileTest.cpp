@@ -6,7 +6,10 @@
 #include "platform/MemoryFile.h"
 #include "project/resources/CImageInfoList.h"
 #include "project/content/CProjectData.h"
+#include "project/settings/CDependencyFile.h"
+#include "project/settings/CSetupDependency.h"
 #include "project/settings/CUninstallData.h"
+#include "project/variables/CSessionVar.h"
 #include "project/variables/CSessionVariableManager.h"
 #include "project/screens/screens/CDuringInstallingScreenData.h"
 #include "project/screens/screens/CPMRScreenCustom.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -279,13 +283,33 @@ TEST(SetupConfigFile, NamesWindowsCannotCreateEndTheBuildWithTheirReason)
              e.m_DestSubFolders = {"x"};
          },
          {}},
-        {"the author's destination is the author's",
+        {"the folders of the author's destination before its last variable are its value's",
          [&](CSetupFileData &e) {
              e.m_FullName = src + "a.txt";
              e.m_FileName = "a.txt";
-             e.m_Dest = "%AppFolder%\\CON\\a:b\\trail.";
+             e.m_Dest = "C:\\CON\\a:b%Sub%\\ok";
          },
          {}},
+        {"the folders of the author's destination after its last variable",
+         [&](CSetupFileData &e) {
+             e.m_FullName = src + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Dest = "%AppFolder%\\CON\\a:b\\.\\..\\trail.";
+         },
+         {"E3011 File \"" + src + "a.txt\": its folder \"CON\" is the name of a Windows device "
+          "(CON)" + cannot + "folder of that name.",
+          "E3011 File \"" + src + "a.txt\": its folder \"a:b\" holds \":\", which Windows does not "
+          "allow in a name" + cannot + "folder of that name.",
+          "E3011 File \"" + src + "a.txt\": its folder \"trail.\" ends in a dot, which Windows "
+          "takes off the name" + cannot + "folder of that name."}},
+        {"a wildcard in a folder of a destination without a variable",
+         [&](CSetupFileData &e) {
+             e.m_FullName = src + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Dest = "D:\\Apps\\a?b";
+         },
+         {"E3011 File \"" + src + "a.txt\": its folder \"a?b\" holds \"?\", which Windows does not "
+          "allow in a name" + cannot + "folder of that name."}},
         {"a device as the file's name", [&](CSetupFileData &e) {
              e.m_FullName = src + "CON";
              e.m_FileName = "CON";
@@ -337,6 +361,27 @@ TEST(SetupConfigFile, NamesWindowsCannotCreateEndTheBuildWithTheirReason)
             EXPECT_EQ(builder.lines, row.messages);
             EXPECT_EQ(std::filesystem::exists(dir.file("BWDATA.DAT")), row.messages.empty());
         }
+    }
+
+    // A destination is told once, with the first file in it.
+    {
+        pm::test::TempDir dir;
+        pm::test::RecordedMessages builder;
+        CSetupFileDataList &archive = builder.Context().project.m_ArchiveFiles;
+        for (const char *name : {"a.txt", "b.txt"}) {
+            archive.push_back(std::make_unique<CSetupFileData>());
+            archive.back()->m_FullName = src + name;
+            archive.back()->m_FileName = name;
+            archive.back()->m_Dest = "%AppFolder%\\a?b";
+        }
+        const pm::FixedClock clock(0);
+        builder.SetClock(clock);
+        EXPECT_EQ(pm::CreateSetupConfigFile(builder.Context(), builder, dir.file("BWDATA.DAT")),
+                  3011);
+        EXPECT_EQ(builder.lines,
+                  std::vector<std::string>{"E3011 File \"" + src + "a.txt\": its folder \"a?b\" "
+                                           "holds \"?\", which Windows does not allow in a name" +
+                                           cannot + "folder of that name."});
     }
 
     // A folder is told once, with the first file found in it.
@@ -425,6 +470,23 @@ TEST(SetupConfigFile, NamesOneWindowsFolderCannotHoldSideBySideEndTheBuild)
         {"a file beside a folder of another destination",
          {{"Data/x.txt"}, {"data", "%AppFolder%\\Docs"}},
          {}},
+        {"a file and a folder of two typed destinations",
+         {{"docs"}, {"x.txt", "%AppFolder%\\Docs"}},
+         {"E3011 File \"" + src + "x.txt\": its folder \"Docs\" and the file \"" + src + "docs" +
+          one + cannot + "folder of that name."}},
+        {"a typed folder first, then a file of its name",
+         {{"x.txt", "%AppFolder%\\Docs\\"}, {"docs.txt"}, {"DOCS."}},
+         {"E3011 File \"" + src + "DOCS.\": its name \"DOCS.\" ends in a dot, which Windows "
+          "takes off the name" + cannot + "file of that name.",
+          "E3011 File \"" + src + "DOCS.\": its name \"DOCS.\" and the folder \"%AppFolder%\\Docs" +
+          one + cannot + "file of that name."}},
+        {"a file beside the uninstaller's folder", {{"uninstall"}},
+         {"E3011 File \"" + src + "uninstall\": its name \"uninstall\" and the uninstaller's "
+          "folder \"%AppFolder%\\Uninstall" + one + cannot + "file of that name."}},
+        {"two spellings of a typed folder are the author's one folder",
+         {{"x.txt", "%AppFolder%\\Docs"}, {"y.txt", "%AppFolder%\\.\\DOCS"}}, {}},
+        {"a typed folder and a referenced folder of one name",
+         {{"Data/x.txt"}, {"y.txt", "%AppFolder%\\data"}}, {}},
         {"two files that differ only in case", {{"readme.txt"}, {"README.TXT"}}, {}},
         {"one folder, many files", {{"Data/x.txt"}, {"Data/y.txt"}, {"other"}}, {}},
     };
@@ -477,6 +539,281 @@ TEST(SetupConfigFile, NamesOneWindowsFolderCannotHoldSideBySideEndTheBuild)
                   std::vector<std::string>{"E3011 File \"/home/author/app/readme.txt\": it has no "
                                            "file name, so the setup could not create it."});
         EXPECT_FALSE(std::filesystem::exists(dir.file("BWDATA.DAT")));
+    }
+}
+
+// Every name the setup creates by a name the build knows whole is checked as
+// a file's name is: the names of a shortcut and its custom folder, the
+// uninstaller's program, folder, configuration file, shortcut and log, the
+// install log, a dependency module's runtime folder and a plugin's support
+// file. A name Windows cannot create ends the build with the reason, as a
+// name Windows-1252 cannot hold does; what the setup does not create is not
+// checked. Only what follows a path's last variable is known whole.
+TEST(SetupConfigFile, EveryNameTheSetupCreatesIsCheckedAsAFileNameIs)
+{
+    const std::string src = "/home/author/app/";
+    const std::string notAllowed = ", which Windows does not allow in a name";
+    const auto cannot = [](const char *kind) {
+        return std::string(", so the setup could not create a ") + kind + " of that name.";
+    };
+    const std::string omega = "\xCE\xA9";
+    const std::string tooLong(256, 'n');
+    struct Row
+    {
+        const char *why;
+        std::function<void(pm::BuildContext &)> add;
+        std::vector<std::string> messages;
+    };
+    // A file of the archive list with a shortcut on the desktop.
+    const auto shortcut = [&](pm::BuildContext &c, const std::string &name) -> CSetupFileData & {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = src + "a.exe";
+        entry->m_FileName = "a.exe";
+        entry->m_Dest = "%AppFolder%";
+        entry->m_SCDesc = name;
+        entry->m_SCDesk = 1;
+        c.project.m_ArchiveFiles.push_back(std::move(entry));
+        return *c.project.m_ArchiveFiles.back();
+    };
+    const auto module = [](pm::BuildContext &c, const std::string &folder) {
+        auto added = std::make_unique<CSetupDependency>();
+        added->m_Name = "Runtime";
+        added->m_RuntimeTempFolder = folder;
+        c.project.m_ProjectData.m_DependencyModules.push_back(std::move(added));
+    };
+    const Row rows[] = {
+        {"a shortcut's name holding a colon", [&](pm::BuildContext &c) { shortcut(c, "a:b"); },
+         {"E3011 Shortcut \"a:b\" of file \"" + src + "a.exe\": its name \"a:b\" holds \":\"" +
+          notAllowed + cannot("shortcut")}},
+        {"a shortcut named as a device", [&](pm::BuildContext &c) { shortcut(c, "CON"); },
+         {"E3011 Shortcut \"CON\" of file \"" + src + "a.exe\": its name \"CON\" is the name of "
+          "a Windows device (CON)" + cannot("shortcut")}},
+        {"a shortcut's name ending in a dot is the name of its \".lnk\" file",
+         [&](pm::BuildContext &c) { shortcut(c, "My App."); }, {}},
+        {"a shortcut's name after its variable",
+         [&](pm::BuildContext &c) { shortcut(c, "%ProductName%\\a|b"); },
+         {"E3011 Shortcut \"%ProductName%\\a|b\" of file \"" + src + "a.exe\": its name "
+          "\"a|b\" holds \"|\"" + notAllowed + cannot("shortcut")}},
+        {"no shortcut, no name to create",
+         [&](pm::BuildContext &c) { shortcut(c, "a:b").m_SCDesk = 0; }, {}},
+        {"a custom shortcut folder, told once",
+         [&](pm::BuildContext &c) {
+             for (int i = 0; i < 2; ++i) {
+                 CSetupFileData &entry = shortcut(c, "App");
+                 entry.m_SCCust = 1;
+                 entry.m_CustSCPath = "%AppFolder%\\a:b";
+             }
+         },
+         {"E3011 Shortcut folder \"%AppFolder%\\a:b\" of file \"" + src + "a.exe\": its folder "
+          "\"a:b\" holds \":\"" + notAllowed + cannot("folder")}},
+        {"the uninstaller's program",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_UninstallEXELocation = "%AppFolder%\\uninst?.exe";
+         },
+         {"E3011 Uninstaller's program \"%AppFolder%\\uninst?.exe\": its name \"uninst?.exe\" "
+          "holds \"?\"" + notAllowed + cannot("file")}},
+        {"the uninstaller's folder",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_UninstallFilesFolder = "%AppFolder%\\Un*install\\";
+         },
+         {"E3011 Uninstaller's folder \"%AppFolder%\\Un*install\\\": its folder \"Un*install\" "
+          "holds \"*\"" + notAllowed + cannot("folder")}},
+        {"the uninstaller's configuration file",
+         [](pm::BuildContext &c) { c.project.m_UninstallData.m_CfgFile = "aux.xml"; },
+         {"E3011 Uninstaller's configuration file \"aux.xml\": its name \"aux.xml\" is the name "
+          "of a Windows device (AUX)" + cannot("file")}},
+        {"the uninstall shortcut",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_CreateAppFldSC = 1;
+             c.project.m_UninstallData.m_AppFldSCDesc = "Uninstall: Sample";
+         },
+         {"E3011 Uninstall shortcut \"Uninstall: Sample\": its name \"Uninstall: Sample\" holds "
+          "\":\"" + notAllowed + cannot("shortcut")}},
+        {"no uninstall shortcut",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_CreateAppFldSC = 0;
+             c.project.m_UninstallData.m_AppFldSCDesc = "Uninstall: Sample";
+         },
+         {}},
+        {"the uninstaller's log",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_LFFilename = "%TempFolder%\\log>.txt";
+         },
+         {"E3011 Uninstaller's log \"%TempFolder%\\log>.txt\": its name \"log>.txt\" holds "
+          "\">\"" + notAllowed + cannot("file")}},
+        {"no uninstaller, nothing of it to create",
+         [&](pm::BuildContext &c) {
+             CUninstallData &uninstall = c.project.m_UninstallData;
+             uninstall.m_CreateUninstall = 0;
+             uninstall.m_UninstallFilesFolder = "%AppFolder%\\Un*install";
+             uninstall.m_CfgFile = "aux.xml";
+             uninstall.m_CreateAppFldSC = 1;
+             uninstall.m_AppFldSCDesc = "Uninstall: Sample";
+             uninstall.m_UninstallEXELocation = "%AppFolder%\\uninst?" + omega + ".exe";
+         },
+         {"W7011 Uninstall settings: 1 character of \"%AppFolder%\\uninst?" + omega +
+          ".exe\" cannot be held in the setup's character set (Windows-1252) and was written as "
+          "\"?\": U+03A9 after \"\\uninst?\"."}},
+        {"the install log",
+         [](pm::BuildContext &c) {
+             c.project.m_ProjectData.m_LFFilename = "%TempFolder%\\Setup Log.txt.";
+         },
+         {"E3011 Install log \"%TempFolder%\\Setup Log.txt.\": its name \"Setup Log.txt.\" ends "
+          "in a dot, which Windows takes off the name" + cannot("file")}},
+        {"a module's runtime folder named as a device",
+         [&](pm::BuildContext &c) { module(c, "CON"); },
+         {"E3011 Dependency module \"Runtime\": its folder \"CON\" is the name of a Windows "
+          "device (CON)" + cannot("folder")}},
+        {"a module's runtime folder ending in a dot",
+         [&](pm::BuildContext &c) { module(c, "DepTmp."); },
+         {"E3011 Dependency module \"Runtime\": its folder \"DepTmp.\" ends in a dot, which "
+          "Windows takes off the name" + cannot("folder")}},
+        {"a runtime folder spelt with \".\" and \"..\"",
+         [&](pm::BuildContext &c) { module(c, "x\\..\\.\\DepTmp"); }, {}},
+        {"a folder name longer than Windows takes",
+         [&](pm::BuildContext &c) {
+             auto entry = std::make_unique<CSetupFileData>();
+             entry->m_FullName = src + "a.txt";
+             entry->m_FileName = "a.txt";
+             entry->m_Dest = "%AppFolder%\\" + tooLong;
+             c.project.m_ArchiveFiles.push_back(std::move(entry));
+         },
+         {"E3011 File \"" + src + "a.txt\": its folder \"" + tooLong + "\" is 256 characters "
+          "long, and Windows takes at most 255 in a name" + cannot("folder"),
+          "W7505 File \"" + src + "a.txt\": its path \"%AppFolder%\\" + tooLong + "\\a.txt\" is "
+          "at least 263 characters long, and Windows opens no path of 260 characters or more "
+          "unless long paths are enabled where the setup runs."}},
+        {"a letter Windows-1252 cannot hold in the uninstaller's program",
+         [&](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_UninstallEXELocation = "%AppFolder%\\" + omega + ".exe";
+         },
+         {"E3011 Uninstaller's program \"%AppFolder%\\" + omega + ".exe\": 1 character of "
+          "\"%AppFolder%\\" + omega + ".exe\" cannot be held in the setup's character set "
+          "(Windows-1252), so the setup could not create a file or folder of that name: U+03A9 "
+          "after \"\\\"."}},
+        {"a letter Windows-1252 cannot hold in a runtime folder",
+         [&](pm::BuildContext &c) { module(c, "Dep" + omega); },
+         {"E3011 Dependency module \"Runtime\": 1 character of \"Dep" + omega + "\" cannot be "
+          "held in the setup's character set (Windows-1252), so the setup could not create a "
+          "file or folder of that name: U+03A9 after \"Dep\"."}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        pm::test::TempDir dir;
+        pm::test::RecordedMessages builder;
+        pm::BuildContext &context = builder.Context();
+        CUninstallData &uninstall = context.project.m_UninstallData;
+        uninstall.m_UninstallEXELocation = "%AppFolder%\\uninstall.exe";
+        uninstall.m_UninstallFilesFolder = "%AppFolder%\\Uninstall";
+        uninstall.m_CfgFile = "uninstall.xml";
+        row.add(context);
+        const pm::FixedClock clock(0);
+        builder.SetClock(clock);
+        const bool fails = std::any_of(row.messages.begin(), row.messages.end(),
+                                       [](const std::string &line) { return line[0] == 'E'; });
+        EXPECT_EQ(pm::CreateSetupConfigFile(context, builder, dir.file("BWDATA.DAT")),
+                  fails ? 3011 : 0);
+        EXPECT_EQ(builder.lines, row.messages);
+        EXPECT_EQ(std::filesystem::exists(dir.file("BWDATA.DAT")), !fails);
+    }
+
+    // A plugin finds its support files by their names in the setup's own
+    // folder.
+    pm::test::TempDir dir;
+    pm::test::RecordedMessages builder;
+    pm::BuildContext &context = builder.Context();
+    for (const char *name : {"aux.bin", "con", "x.bin.", "a<b.bin", "ok.bin"}) {
+        const pm::SetupNames::Result added = context.outputs.names.AddHeaderFile(
+            pm::SetupFileKind::PluginSupport,
+            pm::HostPath::fromNative(std::string("/plugins/Tools/") + name), name,
+            "/plugins/Tools/A.lmd");
+        ASSERT_FALSE(added.taken()) << added.error;
+    }
+    const pm::FixedClock clock(0);
+    builder.SetClock(clock);
+    EXPECT_EQ(pm::CreateSetupConfigFile(context, builder, dir.file("BWDATA.DAT")), 3011);
+    const std::string plugin = "\" of plugin \"/plugins/Tools/A.lmd\": its name ";
+    EXPECT_EQ(builder.lines,
+              (std::vector<std::string>{
+                  "E3011 Support file \"/plugins/Tools/aux.bin" + plugin +
+                      "\"aux.bin\" is the name of a Windows device (AUX)" + cannot("file"),
+                  "E3011 Support file \"/plugins/Tools/con" + plugin +
+                      "\"con\" is the name of a Windows device (CON)" + cannot("file"),
+                  "E3011 Support file \"/plugins/Tools/x.bin." + plugin +
+                      "\"x.bin.\" ends in a dot, which Windows takes off the name" +
+                      cannot("file"),
+                  "E3011 Support file \"/plugins/Tools/a<b.bin" + plugin +
+                      "\"a<b.bin\" holds \"<\"" + notAllowed + cannot("file")}));
+}
+
+// A value the project gives a session variable that a name the setup creates
+// takes (the install folder's, a destination's, a shortcut's) is told when
+// Windows cannot hold it in a name, once for each variable; the setup may
+// still give it another value when it runs, so the build goes on. The
+// values the program sets itself are the installing machine's. A path longer
+// than Windows opens is told too, as far as the build knows it.
+TEST(SetupConfigFile, ValuesAndPathsWindowsMayRefuseAreTold)
+{
+    const std::string src = "/home/author/app/";
+    const std::string unless =
+        "; the setup cannot create it unless the variable has another value when it runs.";
+    const std::string opens = " characters long, and Windows opens no path of 260 characters or "
+                              "more unless long paths are enabled where the setup runs.";
+    struct Row
+    {
+        const char *why;
+        std::vector<std::pair<std::string, std::string>> variables;
+        std::string dest;
+        std::string name;
+        std::vector<std::string> messages;
+    };
+    const std::string a(100, 'a'), b(100, 'b'), c(100, 'c'), d(255, 'd');
+    const Row rows[] = {
+        {"a product name holding a colon, in the install folder",
+         {{"%ProductName%", "Sample: Pro"},
+          {"%AppFolder%", "%ProgramFilesFolder%\\%CompanyName%\\%ProductName%"},
+          {"%CompanyName%", "Brackwater"}},
+         "%AppFolder%\\docs", "a.txt",
+         {"W7505 Session variable \"%ProductName%\" is \"Sample: Pro\", which gives the install "
+          "folder \"%AppFolder%\" a name Windows cannot create: \"Sample: Pro\" holds \":\", "
+          "which Windows does not allow in a name" + unless}},
+        {"a variable of a destination's own, ending in a dot",
+         {{"%Sub%", "Data."}}, "%AppFolder%\\%Sub%", "a.txt",
+         {"W7505 Session variable \"%Sub%\" is \"Data.\", which gives the destination "
+          "\"%AppFolder%\\%Sub%\" of file \"" + src + "a.txt\" a name Windows cannot create: "
+          "\"Data.\" ends in a dot, which Windows takes off the name" + unless}},
+        {"a value that is only part of a name", {{"%Sub%", "CON"}}, "%AppFolder%\\%Sub% files",
+         "a.txt", {}},
+        {"a value the program sets", {{"%TempFolder%", "/tmp/a:b"}}, "%TempFolder%\\x", "a.txt",
+         {}},
+        {"a drive in a value", {{"%Root%", "D:\\Apps"}}, "%Root%\\x", "a.txt", {}},
+        {"a known path longer than Windows opens", {}, "C:\\" + a + "\\" + b + "\\" + c, "a.txt",
+         {"W7505 File \"" + src + "a.txt\": its folder \"C:\\" + a + "\\" + b + "\\" + c +
+          "\" is at least 305" + opens}},
+        {"a file's path longer than Windows opens after its variable", {}, "%AppFolder%\\" + d,
+         "x.txt",
+         {"W7505 File \"" + src + "x.txt\": its path \"%AppFolder%\\" + d +
+          "\\x.txt\" is at least 262" + opens}},
+        {"a long path before the variable is the variable's", {}, "C:\\" + a + "\\" + b + "%V%",
+         "a.txt", {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        pm::test::TempDir dir;
+        pm::test::RecordedMessages builder;
+        pm::BuildContext &context = builder.Context();
+        for (const auto &[name, value] : row.variables)
+            context.project.m_SessionVars.SetVariable(
+                name, value, name == "%TempFolder%" ? CSessionVar::BuiltIn : CSessionVar::Custom);
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = src + row.name;
+        entry->m_FileName = row.name;
+        entry->m_Dest = row.dest;
+        context.project.m_ArchiveFiles.push_back(std::move(entry));
+        const pm::FixedClock clock(0);
+        builder.SetClock(clock);
+        EXPECT_EQ(pm::CreateSetupConfigFile(context, builder, dir.file("BWDATA.DAT")), 0);
+        EXPECT_EQ(builder.lines, row.messages);
     }
 }
 

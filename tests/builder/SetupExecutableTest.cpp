@@ -68,7 +68,7 @@ public:
                                 : step);
         SetSteps(table);
     }
-    void AddLine(std::string_view line) override
+    void WriteLine(std::string_view line) override
     {
         lines.emplace_back(line);
         if (onLine)
@@ -768,6 +768,168 @@ TEST_F(SetupExecutable, TheOutputFolderFoundFirstIsTheOneWrittenToTheEnd)
     EXPECT_FALSE(exists(moved + "/setup.9")) << "the old segment of the folder written went";
     for (const std::string &name : filesIn(moved))
         EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+}
+
+// The setup and its segments are their author's alone while they are
+// written: each part (and the claim before it) is made 0600, so another
+// user who watches the output folder can neither read a half-written setup
+// nor hold a part's lock and keep the build waiting. Complete, each takes
+// the mode of a new file (0666 less the umask): a segment once it is
+// closed, the setup as it takes its name.
+TEST_F(SetupExecutable, EveryPartIsTheAuthorsAloneUntilItIsComplete)
+{
+    std::uint32_t seed = 11;
+    for (const char *name : {"one.bin", "two.bin", "three.bin"}) {
+        std::string payload(70000, '\0');
+        for (char &c : payload) {
+            seed = seed * 1664525u + 1013904223u;
+            c = static_cast<char>(seed >> 24);
+        }
+        addEntry(name, payload, false);
+    }
+    config.m_SegmentSizeMode = 5;
+    config.m_CustomSegSize = 60000;
+    config.m_CustomSegSizeMode = 0;
+    ASSERT_EQ(prepare(0), 0);
+    std::size_t looked = 0;
+    std::string notTried;
+    builder.onLine = [&](const std::string &line) {
+        if (!line.starts_with("> Adding file: "))
+            return;
+        // The setup's part, and the segment being written: the one of the
+        // highest number.
+        std::vector<std::string> written;
+        std::string newest;
+        int newestNumber = 0;
+        for (const std::string &name : filesIn(dir.file("out"))) {
+            if (!name.ends_with(".part") && !name.ends_with(".claim"))
+                continue;
+            if (!name.starts_with("setup.exe.")) {
+                const int number = std::atoi(name.c_str() + 6);
+                if (number <= newestNumber)
+                    continue;
+                newestNumber = number;
+                newest = name;
+                continue;
+            }
+            written.push_back(name);
+        }
+        if (!newest.empty())
+            written.push_back(newest);
+        for (const std::string &name : written) {
+            ++looked;
+            struct stat info{};
+            ASSERT_EQ(::stat(output(name).c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
+            std::string why;
+            const bool opened = pm::test::asAnotherUser(
+                dir.file("out"),
+                [&name] {
+                    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0)
+                        ::close(fd);
+                    return fd >= 0;
+                },
+                why);
+            if (why == "cannot become another user")
+                notTried = why;
+            else
+                EXPECT_FALSE(opened) << "another user opened " << name;
+        }
+    };
+    ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+    builder.onLine = nullptr;
+    if (!notTried.empty())
+        std::printf("not tried as another user: %s\n", notTried.c_str());
+    EXPECT_GE(looked, 3u) << "the setup's part and segments were looked at as they were written";
+    const std::vector<std::string> written = filesIn(dir.file("out"));
+    EXPECT_GE(written.size(), 3u);
+    for (const std::string &name : written) {
+        struct stat info{};
+        ASSERT_EQ(::stat(output(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0644u) << name;
+    }
+    writer.DeleteTempFiles();
+}
+
+// A setup file name may take all 255 bytes a name holds: the parts it is
+// written under are named with its name cut short (never inside a
+// character, a segment's number kept), and the parts a killed build left
+// under such names are still known for its and deleted.
+TEST_F(SetupExecutable, ASetupNamedUpToTheLongestNameIsWritten)
+{
+    struct Row
+    {
+        const char *why;
+        std::string name;
+    };
+    std::string threeBytes;
+    for (int i = 0; i < 80; ++i)
+        threeBytes += "\xE2\x82\xAC"; // the euro sign
+    const Row rows[] = {
+        {"239 bytes", std::string(235, 's') + ".exe"},
+        {"250 bytes", std::string(246, 's') + ".exe"},
+        {"255 bytes, the most a name holds", std::string(251, 's') + ".exe"},
+        {"three-byte characters", threeBytes + "\xE2\x82\xAC.exe"},
+    };
+    std::uint32_t seed = 3;
+    std::string payload(150000, '\0');
+    for (char &c : payload) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    addEntry("payload.bin", payload, false);
+    config.m_SegmentSizeMode = 5;
+    config.m_CustomSegSize = 60000;
+    config.m_CustomSegSizeMode = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        std::filesystem::remove_all(dir.file("out"));
+        ::mkdir(dir.file("out").c_str(), 0755);
+        config.m_Filename = row.name;
+        const std::string base = pm::SetupExecutableWriter::SegmentBaseName(row.name);
+        const std::vector<std::string> stale = {
+            pm::SetupExecutableWriter::PartStem(row.name) + ".stale00001.part",
+            pm::SetupExecutableWriter::PartStem(base + ".2") + ".stale00001.part",
+            pm::SetupExecutableWriter::PartStem(base + ".3") + ".stale00001.part",
+        };
+        for (const std::string &name : stale) {
+            ASSERT_LE(name.size(), 255u);
+            writeBytes(output(name), "a killed build's part");
+        }
+        builder.lines.clear();
+        ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
+        ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+        const std::vector<std::string> written = filesIn(dir.file("out"));
+        ASSERT_GE(written.size(), 3u);
+        for (const std::string &name : written) {
+            EXPECT_TRUE(name == row.name || pm::SetupExecutableWriter::IsSegmentName(name, base))
+                << name;
+            EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+        }
+        for (const std::string &name : stale)
+            EXPECT_TRUE(builder.logged("> Deleting part of an unfinished build: " + output(name)))
+                << name;
+        const pm::test::SetupContents setup = pm::test::readSetup(output(row.name));
+        ASSERT_TRUE(setup.ok) << setup.error;
+        ASSERT_FALSE(setup.items.empty());
+        EXPECT_TRUE(setup.items.back().decoded == payload);
+        writer.DeleteTempFiles();
+    }
+    // The stem of a part stays whole within the limit, and every cut one
+    // fits a part's name.
+    EXPECT_EQ(pm::SetupExecutableWriter::PartStem("setup.exe"), "setup.exe");
+    EXPECT_EQ(pm::SetupExecutableWriter::PartStem(std::string(238, 'a')), std::string(238, 'a'));
+    EXPECT_EQ(pm::SetupExecutableWriter::PartStem(std::string(251, 'a') + ".12"),
+              std::string(235, 'a') + ".12");
+    EXPECT_EQ(pm::SetupExecutableWriter::PartStem(std::string(100, 'a') + threeBytes),
+              std::string(100, 'a') + threeBytes.substr(0, 138));
+    // The copy the signing tool signs leaves room for its "<name>.signed".
+    EXPECT_EQ(pm::SetupExecutableWriter::SigningCopyName("setup.exe"), "setup.exe");
+    EXPECT_EQ(pm::SetupExecutableWriter::SigningCopyName(std::string(251, 's') + ".exe"),
+              std::string(244, 's') + ".exe");
+    EXPECT_EQ(pm::SetupExecutableWriter::SigningCopyName(threeBytes + threeBytes + ".exe"),
+              threeBytes + "\xE2\x82\xAC.exe");
 }
 
 // A setup that cannot take its place says why in the system's words.
@@ -2511,6 +2673,198 @@ TEST_F(WholeBuild, AHugeFileIsItsSourcesErrorAndTheBuildEndsClean)
     }
 }
 
+// Every kind of file the build carries into a setup, reached through a link
+// another user owns at its last name or at a folder on its way (in a team
+// folder, to the author's own file), is not read: the build tells that
+// kind's error or warning, naming the link, where it leads and its owner,
+// and carries nothing of the file. The same files reached without the link
+// build.
+TEST_F(WholeBuild, NoKindOfFileTheSetupCarriesIsReadThroughAnotherUsersLink)
+{
+    const std::string base = std::filesystem::canonical(fixture.file("")).string();
+    const std::string home = base + "/home";
+    const std::string team = base + "/team";
+    const std::string nobody = pm::ownerName(pm::test::kAnotherUser);
+    std::filesystem::create_directories(home);
+    const std::string picture =
+        pm::test::encodedPicture(pm::test::gradientPicture(20, 20), ::ImageTypeBmp);
+    const std::string manifest = fixture.m_dataFolder + "/Data/x64/requireadminmanifest.bin";
+    const std::string manifestBytes = readBytes(manifest);
+    const std::string shownManifest =
+        std::filesystem::canonical(fixture.m_dataFolder).string() +
+        "/Data/x64/requireadminmanifest.bin";
+    struct Row
+    {
+        const char *kind;
+        // The file's name, and its bytes in the author's folder.
+        std::string file;
+        std::string bytes;
+        // Names the file `path` in the project.
+        std::function<void(const std::string &path)> name;
+        // What the build tells, before the refusal.
+        std::function<std::string(const std::string &path)> told;
+        // A warning: the setup is built without the file.
+        bool warning = false;
+        // Only at its last name: the folders on its way are the program's.
+        bool lastOnly = false;
+    };
+    const auto licenceScreen = [&](const std::string &path) {
+        auto licence = CreateScreenOfType(105, 1);
+        licence->m_Name = "Licence";
+        licence->GetControlList().clear();
+        auto text = std::make_unique<CPMRCtrlScrollingText>();
+        text->SetID(400);
+        text->m_SpecifyType = 0;
+        licence->GetControlList().push_back(std::move(text));
+        auto english = std::make_unique<CPMRLanguageFile>();
+        english->m_map.m_name = "English";
+        english->m_messages.push_back(
+            std::make_unique<CPMRMessageID>("IDS_CTRL_SCROLLTEXT_FILE", path));
+        licence->ClearLanguages();
+        licence->AddLanguage(std::move(english));
+        doc->m_Content.m_BeforeScreens.push_back(std::move(licence));
+    };
+    const Row rows[] = {
+        {"an archive file", "readme.txt", "the author's secret",
+         [&](const std::string &path) { doc->m_Content.m_ArchiveFiles.front()->m_FullName = path; },
+         [](const std::string &path) { return "Error 2051: File missing: " + path; }},
+        {"an external file", "external.txt", "the author's secret",
+         [&](const std::string &path) {
+             auto entry = std::make_unique<CSetupFileData>();
+             entry->m_FullName = path;
+             entry->m_FileName = "external.txt";
+             doc->m_Content.m_ExternalFiles.push_back(std::move(entry));
+         },
+         [](const std::string &path) { return "Error 2052: File missing: " + path; }},
+        {"a primer file", "primer.dll", "the author's secret",
+         [&](const std::string &path) {
+             auto primer = std::make_unique<CPrimerFile>();
+             primer->m_SourcePath = path;
+             doc->m_Content.m_ProjectData.m_PrimerFiles.push_back(std::move(primer));
+         },
+         [](const std::string &path) { return "Error 2050: Primer file not found: " + path; }},
+        {"a licence's text", "licence.txt", "the author's secret",
+         licenceScreen,
+         [](const std::string &path) {
+             return "Warning 7010: Screen \"Licence\" uses a scrolling text control with the "
+                    "'load from file' option enabled but the file does not exist: \"" +
+                    path + "\"";
+         },
+         true},
+        {"a global script", "global.lua", "secret = 1",
+         [&](const std::string &path) {
+             auto script = std::make_unique<CGlobalIncludeLuaFile>();
+             script->m_Filename = path;
+             doc->m_Content.m_GlobalIncludes.GetFiles().push_back(std::move(script));
+         },
+         [](const std::string &path) {
+             return "Error 1022: Failed to load global include file: " + path;
+         }},
+        {"an image", "back.bmp", picture,
+         [&](const std::string &path) {
+             CMainWindowSettings &window = doc->m_Content.m_ProjectData.m_MainWindowSettings;
+             window.m_ShowBackGroundWindow = 1;
+             window.m_WindowAppearance = 2;
+             window.m_ImageFile = path;
+         },
+         [](const std::string &path) {
+             return "Error 2057: Error saving converted image: " + path + " :: ";
+         }},
+        {"the setup's icon", "setup.ico", "the author's secret",
+         [&](const std::string &path) {
+             CMainWindowSettings &window = doc->m_Content.m_ProjectData.m_MainWindowSettings;
+             window.m_UseCustomIcon = 1;
+             window.m_CustomIcon = path;
+         },
+         [](const std::string &path) {
+             return "Error 3026: Error adding icon file to archive header: " + path;
+         }},
+        {"the launcher's icon", "launcher.ico", "the author's secret",
+         [&](const std::string &path) {
+             config->m_UseCustomIcon = 1;
+             config->m_CustomIconFile = path;
+         },
+         [](const std::string &path) {
+             return "Error 4100: Failed to resource stamp setup runtime (1) Icon file \"" + path +
+                    "\": ";
+         }},
+        {"the skin", "setup.skin", "the author's secret",
+         [&](const std::string &path) {
+             doc->m_Content.m_ProjectData.m_UseSkinFile = 1;
+             doc->m_Content.m_ProjectData.m_SkinFilename = path;
+         },
+         [](const std::string &path) {
+             return "Error 3026: Error adding skin file to archive header: " + path;
+         }},
+        {"a dependency module's file", "dep.bin", "the author's secret",
+         [&](const std::string &path) {
+             auto module = std::make_unique<CSetupDependency>();
+             module->m_Name = "Module";
+             module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(path));
+             doc->m_Content.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+         },
+         [](const std::string &path) { return "Error 2090: Dependency file not found: " + path; }},
+        {"a manifest of the program", "manifest.bin", manifestBytes,
+         [&](const std::string &path) {
+             std::filesystem::remove(manifest);
+             std::filesystem::rename(path, manifest);
+         },
+         [&](const std::string &) {
+             return "Warning 7250: Warning: Failed to write permissions manifest to setup. "
+                    "Could not read manifest file: " +
+                    manifest + " (";
+         },
+         true, true},
+    };
+    for (const Row &row : rows) {
+        writeBytes(home + "/" + row.file, row.bytes);
+        for (const bool atItsName : {true, false}) {
+            if (row.lastOnly && !atItsName)
+                continue;
+            SCOPED_TRACE(std::string(row.kind) +
+                         (atItsName ? ": the file is the link" : ": a folder on its way"));
+            SetUp();
+            std::filesystem::remove_all(team);
+            std::filesystem::remove(fixture.file("out/setup.exe"));
+            std::filesystem::create_directories(team + "/theirs");
+            ASSERT_EQ(::chmod(team.c_str(), 02770), 0);
+            // The link of the other user, at the file's name or on its way.
+            const std::string folder = atItsName ? team + "/theirs" : team + "/theirs/way";
+            const std::string path = folder + "/" + row.file;
+            const std::string link = atItsName ? path : folder;
+            const std::string target = atItsName ? home + "/" + row.file : home;
+            std::string why;
+            if (!pm::test::makeOthersLink(target, link, why))
+                GTEST_SKIP() << why;
+            row.name(path);
+            SetupBuilder building;
+            building.SetClock(fixture.m_clock);
+            const int result = pm::test::buildDocument(building, *doc, &settings);
+            // A file of the program's own, moved in place, is named where it stands.
+            const std::string refusal = "The link \"" + (row.lastOnly ? shownManifest : link) +
+                                        "\" to \"" + target + "\" belongs to another user (" +
+                                        nobody + ") and is not followed";
+            const std::vector<std::string> messages = building.messages();
+            const std::string told = row.told(path);
+            EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const std::string &m) {
+                return m.starts_with(told) && m.find(refusal) != std::string::npos;
+            })) << told << "\n" << refusal << "\n" << ::testing::PrintToString(messages);
+            if (!row.warning) {
+                EXPECT_NE(result, 0);
+                EXPECT_FALSE(std::filesystem::exists(fixture.file("out/setup.exe")));
+            } else {
+                ASSERT_EQ(result, 0) << ::testing::PrintToString(messages);
+                const std::string setup = readBytes(fixture.file("out/setup.exe"));
+                EXPECT_EQ(setup.find(row.bytes), std::string::npos) << "nothing of the file";
+            }
+            if (row.lastOnly) {
+                std::filesystem::remove(manifest);
+                writeBytes(manifest, manifestBytes);
+            }
+        }
+    }
+}
+
 // What a build cannot read is told with the file's name and why: a named
 // pipe, a device, a socket or a folder where a file is expected, a link
 // loop, a temporary folder named by something that is no folder. Each ends
@@ -2627,6 +2981,119 @@ TEST_F(WholeBuild, WhatCannotBeReadIsToldWithItsNameAndWhy)
             std::filesystem::copy_file(PELLMOOR_SOURCE_DIR "/data/Languages/English.xml", english);
         environment.set("TMPDIR", fixture.file("temp"));
     }
+}
+
+// A path written on Windows on a drive or a network share names no file
+// here: the signing tool, its certificate and key, the launcher's icon and
+// the skin are missing wherever the build runs, and their errors name them
+// as the project wrote them, as the other errors do.
+TEST_F(WholeBuild, ADriveOrNetworkPathOfTheSigningIconOrSkinIsNamedAsWritten)
+{
+    const std::string tool = fixture.file("tools/signtool");
+    const std::string certificate = fixture.file("tools/cert.crt");
+    struct Row
+    {
+        const char *why;
+        std::function<void()> prepare;
+        std::string line;
+    };
+    const auto signing = [&] {
+        config->m_CodeSignSetups = 1;
+        config->m_CodeSigningTool = 0;
+        config->m_CodeSignLocation = tool;
+        config->m_CodeSignCertificateFile = certificate;
+    };
+    const Row rows[] = {
+        {"the signing tool on a drive",
+         [&] {
+             signing();
+             config->m_CodeSignLocation = "C:\\tools\\sign.exe";
+         },
+         "Error 4300: Code sign tool executable does not exist: C:\\tools\\sign.exe\r\n"},
+        {"the signing tool on a network share",
+         [&] {
+             signing();
+             config->m_CodeSignLocation = "\\\\server\\share\\sign.exe";
+         },
+         "Error 4300: Code sign tool executable does not exist: "
+         "\\\\server\\share\\sign.exe\r\n"},
+        {"the certificate on a drive",
+         [&] {
+             signing();
+             config->m_CodeSignCertificateFile = "C:\\certs\\my.pfx";
+         },
+         "Error 4301: Code signing certificate file does not exist: C:\\certs\\my.pfx\r\n"},
+        {"the private key on a drive",
+         [&] {
+             signing();
+             config->m_CodeSigningTool = 1;
+             config->m_CodeSignPVKFile = "C:\\keys\\my.pvk";
+         },
+         "Error 4302: Code sign private key file does not exist: C:\\keys\\my.pvk\r\n"},
+        {"the launcher's icon on a drive",
+         [&] {
+             config->m_UseCustomIcon = 1;
+             config->m_CustomIconFile = "C:\\icons\\evil.ico";
+         },
+         "Error 4100: Failed to resource stamp setup runtime (1) Icon file "
+         "\"C:\\icons\\evil.ico\": No such file or directory"},
+        {"the skin on a drive",
+         [&] {
+             doc->m_Content.m_ProjectData.m_UseSkinFile = 1;
+             doc->m_Content.m_ProjectData.m_SkinFilename = "C:\\skins\\dark.skin";
+         },
+         "Error 3026: Error adding skin file to archive header: C:\\skins\\dark.skin"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        SetUp();
+        std::filesystem::create_directories(fixture.file("tools"));
+        writeBytes(tool, "#!/bin/sh\nexit 0\n");
+        ::chmod(tool.c_str(), 0755);
+        writeBytes(certificate, "a certificate");
+        row.prepare();
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        const int result = pm::test::buildDocument(building, *doc, &settings);
+        const std::vector<std::string> messages = building.messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_TRUE(messages.back().starts_with(row.line)) << ::testing::PrintToString(messages);
+        EXPECT_EQ(result, std::atoi(row.line.c_str() + 6)) << "the build ends with the error";
+    }
+}
+
+// A project may come with links in its folder: unpacked, its default output
+// folder "Output" may be a link that leads out of it ("Output -> ../dist").
+// The author's own link is followed, as for a source, and told as a source's
+// is (7503, naming the link and where it leads); the summary names the
+// folder the setup went to.
+TEST_F(WholeBuild, AnOutputFolderReachedThroughALinkOutOfTheProjectIsToldAndNamed)
+{
+    const std::string project = fixture.file("unpacked");
+    restartWithProjectIn(project);
+    std::filesystem::create_directories(project);
+    const std::string dist = fixture.file("dist");
+    std::filesystem::create_directories(dist);
+    std::filesystem::create_symlink("../dist", project + "/Output");
+    const std::string resolved = std::filesystem::canonical(dist).string();
+    ASSERT_EQ(pm::test::buildDocument(builder, *doc, &settings), 0)
+        << ::testing::PrintToString(builder.messages());
+    EXPECT_EQ(builder.messages(),
+              std::vector<std::string>{"Warning 7503: Link leads outside the project's folder: " +
+                                       project + "/Output -> " + resolved});
+    EXPECT_TRUE(builder.logged("Output folder: " + resolved))
+        << ::testing::PrintToString(builder.lines);
+    EXPECT_TRUE(pm::test::readSetup(dist + "/setup.exe").ok);
+
+    // An output folder that is a real folder of the project is no link.
+    restartWithProjectIn(project);
+    std::filesystem::create_directories(project + "/Output");
+    SetupBuilder again;
+    again.SetClock(fixture.m_clock);
+    ASSERT_EQ(pm::test::buildDocument(again, *doc, &settings), 0);
+    EXPECT_TRUE(again.messages().empty()) << ::testing::PrintToString(again.messages());
+    EXPECT_TRUE(again.logged("Output folder: " +
+                             std::filesystem::canonical(project + "/Output").string()));
 }
 
 // The bytes that go into a setup are the bytes whose size and CRC it records.

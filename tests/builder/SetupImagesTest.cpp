@@ -506,9 +506,9 @@ TEST(SetupImages, AHugeSourceIsRefusedAndALongReadLooksAtTheStop)
     // The stop comes while the image is read.
     struct StoppedWhileReading : RecordingBuilder
     {
-        void AddLine(std::string_view line) override
+        void WriteLine(std::string_view line) override
         {
-            RecordingBuilder::AddLine(line);
+            RecordingBuilder::WriteLine(line);
             cancelled = cancelled || line.starts_with(">> Image: ");
         }
     };

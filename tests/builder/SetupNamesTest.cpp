@@ -8,6 +8,7 @@
 #include "fixtures/ImageFixtures.h"
 #include "foundation/images/ImageFiles.h"
 #include "program/BuildInputs.h"
+#include "project/build/CBCVar.h"
 #include "project/build/CBuildConfig.h"
 #include "project/plugins/CActionPluginInfo.h"
 #include "project/screens/controls/CPMRCtrlScrollingText.h"
@@ -246,6 +247,20 @@ TEST_F(CarriedNames, TwoFilesNeverShareANameTheSetupFindsThemBy)
         return "Error 3016: Primer file \"" + file + "\" takes the name \"" + name +
                "\", which the setup keeps for itself (" + what + ").";
     };
+    // Two modules, each with its own "dep.bin", in "DepTmp" and in `other`,
+    // which is one folder with it on Windows.
+    const auto oneFolder = [&](const std::string &other) {
+        const std::string first = put("a/dep.bin", "first");
+        const std::string second = put("b/dep.bin", "second");
+        module("One", "DepTmp", {first});
+        module("Two", other, {second});
+        return "Error 3016: Two files of the setup take the name \"dep.bin\" in the runtime "
+               "folders \"DepTmp\" and \"" +
+               other + "\", one folder to Windows: support file \"" + first +
+               "\" of dependency module \"One\" and support file \"" + second +
+               "\" of dependency module \"Two\", and the setup finds each by that name alone, "
+               "whatever its letter case.";
+    };
     struct Row
     {
         const char *why;
@@ -326,6 +341,24 @@ TEST_F(CarriedNames, TwoFilesNeverShareANameTheSetupFindsThemBy)
                     "\" of dependency module \"Two\", and the setup finds each by that name "
                     "alone, whatever its letter case.";
          }},
+        {"support files of two plugins, one name to Windows",
+         [&] {
+             const std::string first = put("plugins/Tools/x.bin", "tools");
+             const std::string second = put("plugins/Other/X.BIN.", "other");
+             plugin("Tools\\A.lmd", "x.bin");
+             plugin("Other\\B.lmd", "X.BIN.");
+             return taken("x.bin",
+                          "support file \"" + first + "\" of plugin \"" +
+                              fixture.file("plugins/Tools/A.lmd") + "\"",
+                          "support file \"" + second + "\" of plugin \"" +
+                              fixture.file("plugins/Other/B.lmd") + "\"");
+         }},
+        {"two dependency modules of one runtime folder with a final dot",
+         [&] { return oneFolder("DepTmp."); }},
+        {"two dependency modules of one runtime folder through \".\"",
+         [&] { return oneFolder(".\\DepTmp"); }},
+        {"two dependency modules of one runtime folder through \"..\"",
+         [&] { return oneFolder("x\\..\\DepTmp"); }},
         {"two pictures whose names differ only in case",
          [&] {
              const std::string first = picture("img/Top.bmp", 20);
@@ -531,6 +564,156 @@ TEST_F(CarriedNames, TextLoadedFromAFileReachesTheSetupOnEveryListItShows)
             EXPECT_EQ(shownText(row.name, language), std::string("text of ") + row.name);
     }
     EXPECT_EQ(pm::test::referencesWithoutTheirFile(setup), std::vector<std::string>{});
+}
+
+// A plugin finds its support files by their names in the folder the setup
+// unpacks its header files into, and a module's support files are made in
+// its runtime folder: a name Windows cannot create there ends the build with
+// the reason, as a primer file's does, and names the file as the build read
+// it. Names Windows takes build, and the setup, read as its runtime reads it,
+// finds each file it refers to.
+TEST_F(CarriedNames, NamesTheSetupUnpacksAreNamesWindowsCreates)
+{
+    const std::string cannot = ", so the setup could not create a file of that name.";
+    const std::string folderCannot = ", so the setup could not create a folder of that name.";
+    struct Row
+    {
+        const char *why;
+        std::function<std::string()> add;
+    };
+    // A plugin whose one support file has this name.
+    const auto support = [&](const std::string &name, const std::string &fault) {
+        const std::string path = put("plugins/Tools/" + name, "support");
+        plugin("Tools\\A.lmd", name);
+        return "Error 3011: Support file \"" + path + "\" of plugin \"" +
+               fixture.file("plugins/Tools/A.lmd") + "\": its name \"" + name + "\" " + fault +
+               cannot;
+    };
+    const Row rows[] = {
+        {"a device's name with an extension",
+         [&] { return support("aux.bin", "is the name of a Windows device (AUX)"); }},
+        {"a device's name in small letters",
+         [&] { return support("con", "is the name of a Windows device (CON)"); }},
+        {"a final dot",
+         [&] { return support("x.bin.", "ends in a dot, which Windows takes off the name"); }},
+        {"a redirection",
+         [&] {
+             return support("a<b.bin", "holds \"<\", which Windows does not allow in a name");
+         }},
+        {"a module's runtime folder named as a device",
+         [&] {
+             module("Runtime", "CON", {put("deps/a.bin", "a")});
+             return "Error 3011: Dependency module \"Runtime\": its folder \"CON\" is the name of "
+                    "a Windows device (CON)" +
+                    folderCannot;
+         }},
+        {"a module's support file through a constant, named in the host's form",
+         [&] {
+             const std::string file = put("deps/aux.bin", "aux");
+             config->m_Vars.push_back(std::make_unique<CBCVar>("#DEPS#", fixture.file("deps")));
+             module("Runtime", "DepTmp", {"#DEPS#\\aux.bin"});
+             return "Error 3011: Dependency file \"" + file + "\": its name \"aux.bin\" is the "
+                    "name of a Windows device (AUX)" +
+                    cannot;
+         }},
+        {"names Windows takes",
+         [&] {
+             put("plugins/Tools/aux1.bin", "support");
+             plugin("Tools\\A.lmd", "aux1.bin");
+             module("One", "DepTmp", {put("a/dep.bin", "one")});
+             module("Two", "DepTmp2", {put("b/dep.bin", "two")});
+             return std::string();
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        fs::remove_all(fixture.file("plugins"));
+        fs::remove_all(fixture.file("out"));
+        fs::create_directories(fixture.file("out"));
+        SetUp();
+        const std::string error = row.add();
+        const int result = build();
+        if (!error.empty()) {
+            EXPECT_EQ(result, 3011) << ::testing::PrintToString(errors());
+            EXPECT_EQ(errors(), std::vector<std::string>{error});
+            EXPECT_FALSE(fs::exists(fixture.file("out/setup.exe")));
+            continue;
+        }
+        ASSERT_EQ(result, 0) << ::testing::PrintToString(errors());
+        ASSERT_TRUE(setup.ok) << setup.error;
+        EXPECT_EQ(setup.headerFile("aux1.bin"), "support");
+        EXPECT_EQ(pm::test::referencesWithoutTheirFile(setup), std::vector<std::string>{});
+    }
+}
+
+// One place on the installing machine that two things of the setup take is
+// told, naming both: a file at the uninstaller's program, two files whose
+// destinations are one folder to Windows, two shortcuts of one name in one
+// folder, a file's shortcut named as the uninstall shortcut. The setup is
+// built, and read as its runtime reads it, it makes two things at each of
+// those places and nowhere else.
+TEST_F(CarriedNames, OnePlaceTakenByTwoThingsOfTheSetupIsTold)
+{
+    const auto file = [&](const std::string &relative, const std::string &dest,
+                          const std::string &shortcut = {}) -> CSetupFileData & {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = put(relative, "bytes of " + relative);
+        entry->m_FileName = entry->m_FullName.substr(entry->m_FullName.rfind('/') + 1);
+        entry->m_Source = entry->m_FullName.substr(0, entry->m_FullName.rfind('/'));
+        entry->m_Dest = dest;
+        entry->m_SCDesc = shortcut;
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+        return *doc->m_Content.m_ArchiveFiles.back();
+    };
+    file("files/uninstall.exe", "%AppFolder%");
+    file("d1/same.txt", "%AppFolder%\\Sub");
+    file("d2/same.txt", "%AppFolder%\\.\\Sub");
+    file("files/a.exe", "%AppFolder%", "My App").m_SCDesk = 1;
+    file("files/b.exe", "%AppFolder%", "MY APP").m_SCDesk = 1;
+    file("files/c.exe", "%AppFolder%", "uninstall sample").m_SCAppFld = 1;
+    doc->m_Content.m_UninstallData.m_CreateAppFldSC = 1;
+    doc->m_Content.m_UninstallData.m_AppFldSCDesc = "Uninstall Sample";
+
+    ASSERT_EQ(build(), 0) << ::testing::PrintToString(errors());
+    const std::string shared = "Warning 7504: File Destination Shared - ";
+    std::vector<std::string> told;
+    for (const std::string &line : builder->lines)
+        if (line.rfind("Warning 7504", 0) == 0)
+            told.push_back(line);
+    EXPECT_EQ(told,
+              (std::vector<std::string>{
+                  shared + "A file of the file list and the uninstaller's program install to "
+                           "the same destination: \"" +
+                      fixture.file("files/uninstall.exe") + "\" -> \"%AppFolder%\\uninstall.exe\"",
+                  shared + "Two files of the file list install to the same destination: \"" +
+                      fixture.file("d1/same.txt") + "\" and \"" + fixture.file("d2/same.txt") +
+                      "\" -> \"%AppFolder%\\.\\Sub\\same.txt\"",
+                  shared + "Two shortcuts of the file list take the same name in one folder: \"" +
+                      fixture.file("files/a.exe") + "\" and \"" + fixture.file("files/b.exe") +
+                      "\" -> \"MY APP\" (Desktop)",
+                  shared + "A shortcut of the file list and the uninstall shortcut take the same "
+                           "name in one folder: \"" +
+                      fixture.file("files/c.exe") +
+                      "\" -> \"uninstall sample\" (Start Menu > AppFolder)",
+              }));
+
+    ASSERT_TRUE(setup.ok) << setup.error;
+    const auto windows = [&](const std::string &relative) {
+        std::string path = fixture.file(relative);
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    };
+    EXPECT_EQ(pm::test::placesTakenTwice(setup),
+              (std::vector<std::string>{
+                  "file " + windows("d1/same.txt") + " and file " + windows("d2/same.txt") +
+                      ": %AppFolder%\\.\\Sub\\same.txt",
+                  "shortcut of " + windows("files/a.exe") + " and shortcut of " +
+                      windows("files/b.exe") + ": <Desktop>\\MY APP.lnk",
+                  "file " + windows("files/uninstall.exe") +
+                      " and the uninstaller's program: %AppFolder%\\uninstall.exe",
+                  "shortcut of " + windows("files/c.exe") + " and the uninstall shortcut: "
+                      "<Application's Start Menu folder>\\Uninstall Sample.lnk",
+              }));
 }
 
 // A file whose every reference the build writes takes the first free name

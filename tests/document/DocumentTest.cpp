@@ -7,9 +7,11 @@
 #include "support/ScriptedAnswers.h"
 
 #include "platform/Archive.h"
+#include "platform/FileLocks.h"
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
 #include "platform/ProgramVersion.h"
+#include "platform/Replaceable.h"
 #include "project/shell/ScreenController.h"
 #include "project/storage/AutosaveCopies.h"
 
@@ -1200,6 +1202,10 @@ TEST(Document, OfTwoDesignersSavingAtTheSameMomentTheSecondIsAsked)
         designers[i]->SetModifiedFlag(true);
     }
 
+    // Both saves wait here for the lock however long the other takes to
+    // write its copy.
+    pm::LockPatience patient{std::chrono::minutes(1)};
+    const pm::ScopedOverride<pm::LockPatience> waiting(patient);
     const int lock = ::open(f.file("team").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
@@ -1237,6 +1243,47 @@ TEST(Document, OfTwoDesignersSavingAtTheSameMomentTheSecondIsAsked)
     // Asked and told to, the second one saves over it.
     ASSERT_TRUE(designers[second]->DoSave(path, true, true).ok());
     EXPECT_NE(readBytes(path.native()).find(changes[second]), std::string::npos);
+}
+
+// Another user who may read the project's folder holds its lock (flock -s)
+// as the author presses Save: the save tries for a moment and then tells
+// why it saved nothing, naming the folder; the project file stays as it
+// was, no copy is left, and the author's changes stay, unsaved, for the
+// next Save, which goes through once the other user has let go.
+TEST(Document, ASaveWhileAnotherUserHoldsTheProjectsFolderLockIsToldAndLosesNothing)
+{
+    DocumentFixture f;
+    const pm::HostPath path = pm::HostPath::fromNative(f.file("home/app.pmr"));
+    fs::create_directories(f.file("home"));
+    ASSERT_EQ(::chmod(f.file("home").c_str(), 0755), 0) << "a home folder others may read";
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    ASSERT_TRUE(doc->DoSave(path).ok());
+    const std::string before = readBytes(path.native());
+    doc->m_Content.m_ProjectData.m_ProjFileDesc = "the author's change";
+    doc->SetModifiedFlag(true);
+    pm::LockPatience brief{std::chrono::milliseconds(100)};
+    const pm::ScopedOverride<pm::LockPatience> impatient(brief);
+    {
+        const pm::test::LockOfAnotherUser theirs(f.file("home"), ".", true);
+        if (!theirs.held())
+            GTEST_SKIP() << theirs.why();
+        const pm::Status saved = doc->DoSave(path);
+        EXPECT_EQ(saved.code(), pm::ProjectFileNotSaved);
+        EXPECT_NE(saved.message().find("\"" + f.file("home")
+                                       + "\" is held by another program: its lock was not "
+                                         "released in time"),
+                  std::string::npos)
+            << saved.message();
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(readBytes(path.native()), before);
+        for (const auto &entry : fs::directory_iterator(f.file("home")))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".app.pmr.pmsave-"))
+                << entry.path();
+    }
+    ASSERT_TRUE(doc->DoSave(path).ok());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(readBytes(path.native()).find("the author's change"), std::string::npos);
 }
 
 // The document asks and tells the author nothing: why the preview's images

@@ -1,4 +1,5 @@
 #include "platform/FileCopy.h"
+#include "platform/HeldFolder.h"
 #include "platform/Trash.h"
 #include "platform/WriteTarget.h"
 
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
@@ -79,6 +81,22 @@ TEST(FileCopy, ALinkAnotherUserPlantedAtTheTargetIsRefused)
     EXPECT_EQ(copied.message(), "The link \"" + dir.file("shared/b.bin") + "\" to \""
                                     + dir.file("home/secret.txt")
                                     + "\" belongs to another user and is not followed");
+    EXPECT_EQ(readBytes(dir.file("home/secret.txt")), pm::test::kAuthorsSecret);
+    EXPECT_EQ(entriesIn(dir.file("home")), 1u);
+}
+
+TEST(FileCopy, ALinkAnotherUserPlantedOnTheWayToTheTargetIsRefused)
+{
+    TempDir dir;
+    pm::test::makeSecretBesideSharedFolder(dir.file("home"), dir.file("shared"));
+    std::string why;
+    if (!pm::test::makeOthersLink(dir.file("home"), dir.file("shared/out"), why))
+        GTEST_SKIP() << why;
+    writeBytes(dir.file("a.bin"), "the source");
+    for (const char *target : {"shared/out/secret.txt", "shared/out/new.bin"}) {
+        const pm::Status copied = pm::copyFileReplacing(dir.file("a.bin"), dir.file(target));
+        EXPECT_EQ(copied.code(), pm::WriteLinkRefused) << target;
+    }
     EXPECT_EQ(readBytes(dir.file("home/secret.txt")), pm::test::kAuthorsSecret);
     EXPECT_EQ(entriesIn(dir.file("home")), 1u);
 }
@@ -158,6 +176,63 @@ TEST(Trash, AFileThatCannotGoThereStays)
     EXPECT_NE(status.message().find("keep.txt"), std::string::npos) << status.message();
     EXPECT_EQ(readBytes(dir.file("keep.txt")), "kept");
     fs::remove(trash);
+}
+
+// The trash is a folder the program writes in: walked from its first name,
+// the user's own; the file moved is the one of the folder held, and nothing the
+// trash holds is replaced.
+TEST(Trash, TheTrashIsReachedThroughNoLinkOfAnotherUserAndNothingInItIsReplaced)
+{
+    TempDir dir;
+    const std::string victim = dir.file("home/Documents");
+    fs::create_directories(victim);
+    writeBytes(victim + "/thesis.txt", "the author's thesis");
+    pm::test::makeSharedFolder(dir.file("shared"));
+    std::string why;
+    const bool planted = pm::test::makeOthersLink(victim, dir.file("shared/data"), why);
+    fs::create_directories(dir.file("kept"));
+    writeBytes(dir.file("kept/thesis.txt"), "an old draft");
+
+    // Through another user's link to the trash: refused, nothing moved or made.
+    if (planted) {
+        const pm::test::ScopedEnv data("XDG_DATA_HOME", dir.file("shared/data"));
+        const pm::Status status = pm::moveToTrash(dir.file("kept/thesis.txt"));
+        EXPECT_EQ(status.code(), pm::WriteLinkRefused) << status.message();
+        EXPECT_NE(status.message().find("belongs to another user"), std::string::npos)
+            << status.message();
+        EXPECT_EQ(readBytes(dir.file("kept/thesis.txt")), "an old draft");
+        EXPECT_EQ(entriesIn(victim), 1u) << "no Trash made where the link leads";
+    } else {
+        // Only root plants another user's link (as CI runs the tests).
+        std::printf("skipped the link to the trash: %s\n", why.c_str());
+    }
+
+    // A file of that name in the trash (without its note) is never replaced.
+    const pm::test::ScopedEnv data("XDG_DATA_HOME", dir.file("data"));
+    const std::string trash = pm::trashFolder();
+    fs::create_directories(trash + "/files");
+    writeBytes(trash + "/files/thesis.txt", "trashed earlier");
+    ASSERT_TRUE(pm::moveToTrash(dir.file("kept/thesis.txt")).ok());
+    EXPECT_EQ(readBytes(trash + "/files/thesis.txt"), "trashed earlier");
+    EXPECT_EQ(readBytes(trash + "/files/thesis.txt.2"), "an old draft");
+    EXPECT_TRUE(fs::exists(trash + "/info/thesis.txt.2.trashinfo"));
+    EXPECT_FALSE(fs::exists(trash + "/info/thesis.txt.trashinfo"));
+    struct stat info{};
+    ASSERT_EQ(::stat((trash + "/info/thesis.txt.2.trashinfo").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u) << "the note is the user's alone";
+
+    // The file moved is the one of the folder held, whatever its path names now.
+    fs::create_directories(dir.file("work"));
+    writeBytes(dir.file("work/notes.txt"), "held");
+    pm::HeldFolder held;
+    ASSERT_TRUE(pm::HeldFolder::open(pm::HostPath::fromNative(dir.file("work")), held).ok());
+    fs::rename(dir.file("work"), dir.file("work-moved"));
+    fs::create_directories(dir.file("work"));
+    writeBytes(dir.file("work/notes.txt"), "put in its place");
+    ASSERT_TRUE(pm::moveToTrash(held, "notes.txt").ok());
+    EXPECT_EQ(readBytes(trash + "/files/notes.txt"), "held");
+    EXPECT_EQ(readBytes(dir.file("work/notes.txt")), "put in its place");
+    EXPECT_FALSE(fs::exists(dir.file("work-moved/notes.txt")));
 }
 
 TEST(FileCopy, OnlyRegularFilesAreCopiedAndNothingWaitsForAWriter)

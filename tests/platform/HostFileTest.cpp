@@ -1,10 +1,12 @@
 #include "platform/HostFile.h"
+#include "platform/WalkedReads.h"
 
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,4 +188,127 @@ TEST(HostFile, AWholeFileIsHeldOnceAndReadInBlocksThatLookAtTheStop)
                                   pm::kTextFileLimit)
                     .ok());
     EXPECT_NE(stat.find(')'), std::string::npos) << stat;
+}
+
+namespace {
+
+// The author's files and a team folder other users may write in: home holds
+// "secret.txt" and "keys/id_rsa" (the author's alone), team holds
+// "assets/readme.txt". Paths with every link resolved.
+struct TeamFolder
+{
+    explicit TeamFolder(const TempDir &dir)
+        : home(std::filesystem::canonical(dir.path()).string() + "/home"),
+          team(std::filesystem::canonical(dir.path()).string() + "/team")
+    {
+        std::filesystem::create_directories(home + "/keys");
+        std::filesystem::create_directories(team + "/assets");
+        pm::test::writeBytes(home + "/secret.txt", pm::test::kAuthorsSecret);
+        pm::test::writeBytes(home + "/keys/id_rsa", "the author's key");
+        ::chmod((home + "/secret.txt").c_str(), 0600);
+        ::chmod((home + "/keys/id_rsa").c_str(), 0600);
+        pm::test::writeBytes(team + "/assets/readme.txt", "the team's readme");
+        ::chmod(team.c_str(), 02770);
+    }
+    std::string home;
+    std::string team;
+};
+
+std::string readThrough(const std::string &path, pm::Status &status)
+{
+    std::string bytes;
+    status = pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kTextFileLimit);
+    return bytes;
+}
+
+} // namespace
+
+// While a build runs, a file reached through a link another user owns
+// anywhere on its way is not read, nor looked at: the reader's failure names
+// the link, where it leads and its owner. The author's own links are
+// followed, also where one leads to another; outside a build the system's
+// resolution stands.
+TEST(HostFile, WhileABuildReadsAFileReachedThroughAnotherUsersLinkIsNotRead)
+{
+    TempDir dir;
+    const TeamFolder folders(dir);
+    const std::string &team = folders.team;
+    const std::string &home = folders.home;
+    std::string why;
+    if (!pm::test::makeOthersLink(home + "/keys", team + "/keys", why) ||
+        !pm::test::makeOthersLink(home + "/secret.txt", team + "/assets/notes.txt", why))
+        GTEST_SKIP() << why;
+    std::filesystem::create_symlink(home + "/secret.txt", team + "/mine.txt");
+    std::filesystem::create_symlink("assets/notes.txt", team + "/mine-to-theirs.txt");
+    std::filesystem::create_symlink(team + "/keys", team + "/mine-to-keys");
+    const std::string nobody = pm::ownerName(pm::test::kAnotherUser);
+    const std::string notes = "\"" + team + "/assets/notes.txt\" to \"" + home +
+                              "/secret.txt\" belongs to another user (" + nobody + ")";
+    const std::string keys = "\"" + team + "/keys\" to \"" + home +
+                             "/keys\" belongs to another user (" + nobody + ")";
+
+    struct Row
+    {
+        std::string path;
+        // The refusal's words; none: the file is read.
+        std::string refused;
+        std::string bytes;
+        const char *why;
+    };
+    const Row rows[] = {
+        {team + "/assets/notes.txt", notes, "", "another user's link at the last name"},
+        {team + "/keys/id_rsa", keys, "", "another user's link at a middle name"},
+        {team + "/keys/../secret.txt", keys, "", "another user's link, then a way back"},
+        {team + "/mine-to-theirs.txt", notes, "", "the author's link to another user's"},
+        {team + "/mine-to-keys/id_rsa", keys, "", "the author's link through another user's"},
+        {team + "/mine.txt", "", pm::test::kAuthorsSecret, "the author's own link"},
+        {team + "/assets/readme.txt", "", "the team's readme", "no link"},
+    };
+    const pm::WalkedReads build;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const pm::HostPath path = pm::HostPath::fromNative(row.path);
+        pm::Status status;
+        const std::string bytes = readThrough(row.path, status);
+        struct stat info {};
+        const pm::Status looked = pm::lookAtFile(path, info);
+        int fd = -1;
+        const pm::Status opened = pm::openRegularFile(path, fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (row.refused.empty()) {
+            ASSERT_TRUE(status.ok()) << status.message();
+            EXPECT_EQ(bytes, row.bytes);
+            EXPECT_TRUE(looked.ok()) << looked.message();
+            EXPECT_TRUE(pm::pathExists(path));
+            continue;
+        }
+        EXPECT_EQ(status.code(), EACCES);
+        EXPECT_EQ(status.message(), "The link " + row.refused + " and is not followed");
+        EXPECT_EQ(bytes, "");
+        EXPECT_EQ(looked.message(), status.message());
+        EXPECT_EQ(opened.message(), status.message());
+        EXPECT_EQ(fd, -1);
+        EXPECT_FALSE(pm::pathExists(path));
+    }
+}
+
+// The folders a build walked are kept while it runs: a folder of the way
+// swapped for another user's link meanwhile sends no later read there.
+TEST(HostFile, AFolderSwappedForAnotherUsersLinkDuringABuildSendsNoReadThere)
+{
+    TempDir dir;
+    const TeamFolder folders(dir);
+    const std::string &team = folders.team;
+    pm::test::writeBytes(team + "/assets/secret.txt", "the team's own secret");
+    const pm::WalkedReads build;
+    pm::Status status;
+    EXPECT_EQ(readThrough(team + "/assets/readme.txt", status), "the team's readme");
+    std::filesystem::rename(team + "/assets", team + "/assets.old");
+    std::string why;
+    if (!pm::test::makeOthersLink(folders.home, team + "/assets", why))
+        GTEST_SKIP() << why;
+    const std::string read = readThrough(team + "/assets/secret.txt", status);
+    EXPECT_NE(read, pm::test::kAuthorsSecret);
+    EXPECT_EQ(read, status.ok() ? "the team's own secret" : "");
 }

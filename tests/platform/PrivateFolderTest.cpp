@@ -1,4 +1,5 @@
 #include "platform/PrivateFolder.h"
+#include "platform/HeldFolder.h"
 
 #include "support/TestSupport.h"
 
@@ -508,5 +509,80 @@ TEST(PrivateFolder, AFolderWritableThroughItsAccessListIsNamedWithWhomItLetsWrit
         const pm::FolderChain chain = pm::examineFolderChain(at);
         EXPECT_EQ(chain.error, 0);
         EXPECT_EQ(chain.shared, row.shared.empty() ? std::string() : at + row.shared);
+    }
+}
+
+// A folder of the user's own to keep files in: walked, the user's, writable by
+// no one else; made 0700 when missing; anything else refused, saying why.
+TEST(PrivateFolder, AnOwnPrivateFolderIsTheUsersAloneOrRefusedSayingWhy)
+{
+    struct Row
+    {
+        const char *why;
+        // Makes what stands at `at` (the folder asked for); false with `skip`
+        // when this process cannot.
+        std::function<bool(const std::string &at, const std::string &victim, std::string &skip)>
+            plant;
+        const char *refused; // a part of the refusal; null: the folder is taken
+    };
+    const Row rows[] = {
+        {"the user's own folder",
+         [](const std::string &at, const std::string &, std::string &) {
+             return ::mkdir(at.c_str(), 0755) == 0;
+         },
+         nullptr},
+        {"missing, with a missing folder above it",
+         [](const std::string &, const std::string &, std::string &) { return true; }, nullptr},
+        {"a folder its group may write",
+         [](const std::string &at, const std::string &, std::string &) {
+             return ::mkdir(at.c_str(), 0700) == 0 && ::chmod(at.c_str(), 0770) == 0;
+         },
+         "is writable by its group"},
+        {"a folder every user may write",
+         [](const std::string &at, const std::string &, std::string &skip) {
+             return pm::test::makeOthersFolder(at, pm::test::OthersFolder::WritableByAll, skip);
+         },
+         "is writable by every user"},
+        {"a folder of another user",
+         [](const std::string &at, const std::string &, std::string &skip) {
+             return pm::test::makeOthersFolder(at, pm::test::OthersFolder::OwnedByAnother, skip);
+         },
+         "belongs to another user"},
+        {"another user's link to a folder of the user's",
+         [](const std::string &at, const std::string &victim, std::string &skip) {
+             return pm::test::makeOthersLink(victim, at, skip);
+         },
+         "belongs to another user and is not followed"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        TempDir dir;
+        TempDir victim;
+        ::chmod(victim.path().c_str(), 0700);
+        const bool missing = std::string_view(row.why).starts_with("missing");
+        const std::string at = missing ? dir.file("above/settings") : dir.file("settings");
+        std::string skip;
+        if (!row.plant(at, victim.path(), skip)) {
+            ASSERT_FALSE(skip.empty()) << "planting failed";
+            std::printf("skipped %s: %s\n", row.why, skip.c_str());
+            continue;
+        }
+        pm::HeldFolder held;
+        const pm::Status taken = pm::holdOwnPrivateFolder(HostPath::fromNative(at), held);
+        if (row.refused == nullptr) {
+            ASSERT_TRUE(taken.ok()) << taken.message();
+            EXPECT_TRUE(held.isOpen());
+            EXPECT_EQ(held.path().native(), at);
+            EXPECT_EQ(lstatOf(at).st_mode & 022, 0u);
+            if (missing) {
+                EXPECT_EQ(lstatOf(at).st_mode & 07777, 0700u);
+                EXPECT_EQ(lstatOf(dir.file("above")).st_mode & 07777, 0700u);
+            }
+        } else {
+            EXPECT_FALSE(taken.ok());
+            EXPECT_FALSE(held.isOpen());
+            EXPECT_NE(taken.message().find(row.refused), std::string::npos) << taken.message();
+        }
+        EXPECT_TRUE(namesIn(victim.path()).empty()) << "nothing made where a link leads";
     }
 }

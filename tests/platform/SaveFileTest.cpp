@@ -1,4 +1,6 @@
+#include "platform/FileLocks.h"
 #include "platform/HeldFolder.h"
+#include "platform/Replaceable.h"
 #include "platform/SaveFile.h"
 
 #include "support/TestSupport.h"
@@ -466,6 +468,10 @@ TEST(SaveFile, OfTwoSavesAtTheSameMomentTheSecondSeesTheFirst)
     pm::test::writeBytes(target, "as both read it");
     const pm::FileSnapshot known = snapshotOf(target);
 
+    // Both saves wait here for the lock however long the other takes to
+    // write its copy.
+    pm::LockPatience patient{std::chrono::minutes(1)};
+    const pm::ScopedOverride<pm::LockPatience> waiting(patient);
     const int lock = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(::flock(lock, LOCK_EX), 0);
@@ -494,6 +500,99 @@ TEST(SaveFile, OfTwoSavesAtTheSameMomentTheSecondSeesTheFirst)
     EXPECT_EQ(results[1 - winner].code(), pm::SaveTargetChanged);
     EXPECT_EQ(pm::test::readBytes(target), winner == 0 ? "first's" : "second's");
     EXPECT_EQ(copiesBeingWritten(dir.path(), "shared.pmr"), 0u);
+}
+
+// The copy a save writes is its user's alone from its first moment until it
+// is complete: another user who watches the folder cannot open it (to read
+// what it holds so far, or to hold its lock and keep the save waiting). It
+// gets its final mode once complete: the mode of the file it replaces, or
+// the mode asked for less the umask.
+TEST(SaveFile, TheCopyIsTheUsersAloneUntilItIsComplete)
+{
+    struct Row
+    {
+        const char *why;
+        int existingMode; // -1: no file before
+        unsigned newFileMode;
+        unsigned expected;
+    };
+    const Row rows[] = {
+        {"a new file", -1, 0666, 0644},
+        {"a new file of the owner alone", -1, 0600, 0600},
+        {"a file every user may read", 0644, 0666, 0644},
+        {"a file its group may write", 0664, 0666, 0664},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0) << "a home folder others may read";
+        const std::string target = dir.file("project.pmr");
+        if (row.existingMode >= 0) {
+            pm::test::writeBytes(target, "the earlier project");
+            ASSERT_EQ(::chmod(target.c_str(), static_cast<mode_t>(row.existingMode)), 0);
+        }
+        pm::SaveFile file(host(target), row.newFileMode);
+        ASSERT_TRUE(file.open().ok());
+        ASSERT_TRUE(file.write("the author's unfinished project").ok());
+        const std::vector<std::string> copies = saveCopiesOf(dir.path(), "project.pmr");
+        ASSERT_EQ(copies.size(), 1u);
+        struct stat copy {};
+        ASSERT_EQ(::stat(dir.file(copies[0]).c_str(), &copy), 0);
+        EXPECT_EQ(copy.st_mode & 07777, 0600u);
+        std::string why;
+        const std::string name = copies[0];
+        const bool opened = pm::test::asAnotherUser(
+            dir.path(),
+            [&name] {
+                const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+                return fd >= 0;
+            },
+            why);
+        if (why == "cannot become another user")
+            std::printf("not tried as another user: %s\n", why.c_str());
+        else
+            EXPECT_FALSE(opened) << "another user opened the copy being written";
+
+        ASSERT_TRUE(file.commit().ok());
+        struct stat saved {};
+        ASSERT_EQ(::stat(target.c_str(), &saved), 0);
+        EXPECT_EQ(saved.st_mode & 07777, row.expected);
+        EXPECT_EQ(pm::test::readBytes(target), "the author's unfinished project");
+    }
+}
+
+// Another user who may read the project's folder holds a lock of it (flock
+// -s on the folder) as a save looks and replaces. The save tries the lock
+// for a short time and then fails, naming the folder: the file saved before
+// stays as it was, and no copy is left. Once the other user lets go, the
+// save goes through.
+TEST(SaveFile, AFolderLockAnotherUserHoldsFailsTheSaveAndKeepsThePreviousFile)
+{
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0) << "a home folder others may read";
+    const std::string target = dir.file("project.pmr");
+    pm::test::writeBytes(target, "the saved project");
+    const pm::FileSnapshot known = snapshotOf(target);
+    pm::LockPatience brief{std::chrono::milliseconds(100)};
+    const pm::ScopedOverride<pm::LockPatience> impatient(brief);
+    pm::SaveOptions options;
+    options.expected = &known;
+    {
+        const pm::test::LockOfAnotherUser theirs(dir.path(), ".", true);
+        if (!theirs.held())
+            GTEST_SKIP() << theirs.why();
+        const pm::Status saved = pm::saveFileContents(host(target), "the new project", options);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.message(), "Cannot replace \"" + target + "\": \"" + dir.path()
+                                       + "\" is held by another program: its lock was not "
+                                         "released in time");
+        EXPECT_EQ(pm::test::readBytes(target), "the saved project");
+        EXPECT_EQ(saveCopiesOf(dir.path(), "project.pmr"), std::vector<std::string>());
+    }
+    ASSERT_TRUE(pm::saveFileContents(host(target), "the new project", options).ok());
+    EXPECT_EQ(pm::test::readBytes(target), "the new project");
 }
 
 // A save on a folder held writes into that folder whatever its path leads to

@@ -224,13 +224,13 @@ TEST(CommandBarCustomization, KeepsChangedKeysAndSkipsWhatItCannotRead)
     pm::test::TempDir dir;
     const std::string path = dir.file("cmdbars.dat");
     EXPECT_TRUE(pm::CommandBarCustomization::load(path).m_shortcuts.empty()) << "no file yet";
-    ASSERT_TRUE(custom.save(path).ok());
+    ASSERT_TRUE(custom.saveTo(path).ok());
     EXPECT_EQ(pm::CommandBarCustomization::load(path).m_shortcuts, custom.m_shortcuts);
 
     // A user folder whose name holds a backslash keeps the file in it.
     std::filesystem::create_directories(dir.file("my\\user"));
     const std::string own = dir.file("my\\user/cmdbars.dat");
-    ASSERT_TRUE(custom.save(own).ok());
+    ASSERT_TRUE(custom.saveTo(own).ok());
     EXPECT_EQ(pm::CommandBarCustomization::load(own).m_shortcuts, custom.m_shortcuts);
 }
 
@@ -242,7 +242,7 @@ TEST(CommandBarCustomization, WhatIsReadIsWrittenAndReadBackTheSame)
               (std::map<int, std::string>{{pm::ID_BUILD, "Ctrl+B"}, {pm::ID_FILE_SAVE, "F\r2"}}));
     pm::test::TempDir dir;
     const std::string path = dir.file("cmdbars.dat");
-    ASSERT_TRUE(custom.save(path).ok());
+    ASSERT_TRUE(custom.saveTo(path).ok());
     EXPECT_EQ(pm::CommandBarCustomization::load(path).m_shortcuts, custom.m_shortcuts);
 }
 

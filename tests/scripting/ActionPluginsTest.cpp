@@ -3,7 +3,9 @@
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
+#include "platform/UserInteraction.h"
 #include "scripting/plugins/CActionPluginManager.h"
+#include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,41 @@ TEST(ActionPlugins, ScanKeepsPluginsOfTheRequiredLevelWithTheTextsTheyAnswer)
     EXPECT_NE(good->m_ActionXML.find("Fake.Hello"), std::string::npos);
     EXPECT_EQ(manager.FindPlugin("tools/second.lmd"), manager.FindPlugin("Tools\\Second.lmd"))
         << "'/' and '\\' name the same plugin";
+}
+
+// A link in the plugins folder that leads out of it (here a plugin's link to
+// the author's home folder, and a library linked from elsewhere) is left out
+// without being entered: nothing below it is looked at or loaded, and each is
+// told once with where it leads. A dead link where it leads would be told if
+// the scan went in.
+TEST(ActionPlugins, TheScanLeavesOutALinkThatLeadsOutWithoutEnteringIt)
+{
+    PluginsFolder folder;
+    placePlugin(FAKE_GOOD_PATH, folder.plugins, "Good.lmd");
+    placePlugin(FAKE_SECOND_PATH, folder.plugins, "Tools/Second.lmd");
+    const std::string home = folder.dir.file("home");
+    placePlugin(FAKE_GOOD_PATH, home, "Deep/Away.lmd");
+    std::filesystem::create_symlink("nowhere", home + "/Deep/dead");
+    std::filesystem::create_directory_symlink(home, folder.plugins + "/Tools/d");
+    const std::string outsidePlugin = placePlugin(FAKE_GOOD_PATH, folder.outside, "Away.lmd");
+    std::filesystem::create_symlink(outsidePlugin, folder.plugins + "/Linked.lmd");
+
+    pm::RecordingInteraction ui;
+    pm::ScopedUserInteraction scope(ui);
+    CActionPluginManager manager(2, folder.plugins);
+    manager.ScanPluginFolder();
+
+    EXPECT_NE(manager.FindPlugin("Good.lmd"), nullptr);
+    EXPECT_NE(manager.FindPlugin("Tools\\Second.lmd"), nullptr);
+    EXPECT_EQ(manager.FindPlugin("Tools\\d\\Deep\\Away.lmd"), nullptr);
+    EXPECT_EQ(manager.FindPlugin("Linked.lmd"), nullptr);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Warning");
+    EXPECT_EQ(ui.messages[0].text,
+              "Skipped a link that leads out of the folder: " + folder.plugins +
+                  "/Linked.lmd (to " + outsidePlugin + ")\n"
+                  "Skipped a link that leads out of the folder: " + folder.plugins +
+                  "/Tools/d (to " + home + ")");
 }
 
 TEST(ActionPlugins, APluginsFolderWhoseNameHoldsABackslashIsScannedAsItStands)

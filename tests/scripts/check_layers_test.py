@@ -292,61 +292,307 @@ class CheckLayersTest(unittest.TestCase):
             with self.subTest(name):
                 self.expect_fault(dict(GOOD, **{path: text}), fault)
 
-    def test_a_write_by_path_outside_platform_is_named(self):
-        cases = [
-            ('std::ofstream out(path);', 'std::ofstream'),
-            ('std::fstream io(path);', 'std::fstream'),
-            ('FILE *f = fopen(path, "wb");', 'fopen(path, "wb")'),
-            ('FILE *f = std::fopen(path, mode);', 'fopen(path, mode)'),
-            ('int fd = ::open(path,\n    O_WRONLY | O_CREAT, 0644);', 'open() with O_CREAT | O_WRONLY'),
-            ('int fd = openat(dir, name, O_RDWR);', 'openat() with O_RDWR'),
-            ('int fd = ::creat(path, 0644);', 'creat() with a new file'),
-            ('(void)::unlink(path);', 'unlink()'),
-            ('if (unlinkat(dir, name, 0) != 0) return;', 'unlinkat()'),
-            ('::rename(a, b);', 'rename()'),
-            ('std::rename(a, b);', 'rename()'),
-            ('std::remove(path.c_str());', 'remove()'),
-            ('::mkdir(path, 0700);', 'mkdir()'),
-            ('return ::rmdir(path) == 0;', 'rmdir()'),
-            ('std::filesystem::remove_all(folder, error);', 'std::filesystem::remove_all()'),
-            ('namespace fs = std::filesystem;\nfs::create_directories(p);', 'fs::create_directories()',
-             4),
-            ('std::filesystem::permissions(p, perms);', 'std::filesystem::permissions()'),
-            ('std::filesystem::last_write_time(p, when);', 'std::filesystem::last_write_time()'),
-            ('QFile::remove(name);', 'QFile::remove()'),
-            ('QFile file(name);\nfile.open(QIODevice::WriteOnly);', 'QFile::open() for writing', 4),
-            ('QSaveFile file(name);', 'QSaveFile'),
-            ('QDir(folder).mkpath(QStringLiteral("."));', 'QDir::mkpath()'),
-            ('QDir dir(folder);\ndir.removeRecursively();', 'QDir::removeRecursively()', 4),
-        ]
-        for code, what, *line in cases:
+    # Each case: the folder, the lines of a function's body, and the names its fault (on
+    # the body's first line, or on `line`) names. A name is refused wherever it stands,
+    # however the object or the flags came there.
+    WRITES = [
+        # The C library and the system.
+        ('project', 'int fd = ::open(path,\n    O_WRONLY | O_CREAT, 0644);',
+         ['O_WRONLY', 'O_CREAT'], 4),
+        ('project', 'int fd = openat(dir, name, O_RDWR);', ['O_RDWR']),
+        ('project', 'int flags = O_WRONLY | O_CREAT | O_TRUNC;\n', ['O_WRONLY', 'O_CREAT',
+                                                                   'O_TRUNC']),
+        ('project', 'int fd = ::open(path, flags, 0644);', ['open() with flags']),
+        ('project', 'int fd = open(path, 01101);', ['open() with 01101']),
+        ('project', 'int fd = ::creat(path, 0644);', ['creat']),
+        ('project', '(void)::unlink(path);', ['unlink']),
+        ('project', 'if (unlinkat(dir, name, 0) != 0) return;', ['unlinkat']),
+        ('project', '::rename(a, b);', ['rename']),
+        ('project', 'std::rename(a, b);', ['rename']),
+        ('project', 'rename(a, b);', ['rename']),
+        ('project', 'std::remove(path.c_str());', ['remove']),
+        ('project', 'remove(path);', ['remove']),
+        ('project', 'link(a, b);', ['link']),
+        ('project', '::mkdir(path, 0700);', ['mkdir']),
+        ('project', 'return ::rmdir(path) == 0;', ['rmdir']),
+        ('project', '::truncate(path, 0);', ['truncate']),
+        ('project', 'renameat2(a, b, c, d, RENAME_NOREPLACE);', ['renameat2']),
+        ('project', 'symlink(target, path);', ['symlink']),
+        ('project', 'chmod(path, 0777);', ['chmod']),
+        ('project', 'mkfifo(path, 0600);', ['mkfifo']),
+        ('project', 'utimensat(AT_FDCWD, path, times, 0);', ['utimensat']),
+        ('project', 'lutimes(path, times);', ['lutimes']),
+        ('project', 'setxattr(path, "user.x", value, size, 0);', ['setxattr']),
+        ('project', 'int fd = mkstemp(name);', ['mkstemp']),
+        ('project', 'char *made = mkdtemp(name);', ['mkdtemp']),
+        ('project', 'FILE *f = std::tmpfile();', ['tmpfile']),
+        ('project', 'FILE *f = fopen(path, "wb");', ['fopen() with "wb"']),
+        ('project', 'FILE *f = std::fopen(path, mode);', ['fopen() with mode']),
+        ('project', 'FILE *f = freopen(path, "r", stdin);', ['freopen']),
+        ('project', 'auto gone = &::unlink;', ['unlink']),
+        ('project', 'int (*gone)(const char *) = unlink;', ['unlink']),
+        ('project', 'std::invoke(::remove, path);', ['remove']),
+        ('project', 'using std::rename;', ['rename']),
+        ('project', 'sockaddr_un address{};', ['sockaddr_un']),
+        ('project', 'int fd = shm_open(name, O_RDONLY, 0600);', ['shm_open']),
+        ('project', 'posix_spawn_file_actions_addopen(&actions, 1, path, flags, 0644);',
+         ['posix_spawn_file_actions_addopen']),
+        # Programs, which write by any path they are given.
+        ('project', 'std::system("ls > listing.txt");', ['system'], 3, 'program'),
+        ('project', 'FILE *p = popen("cat", "w");', ['popen'], 3, 'program'),
+        ('project', 'execl("/bin/sh", "sh", "-c", "echo > f", nullptr);', ['execl'], 3,
+         'program'),
+        ('project', 'posix_spawn(&pid, path, nullptr, nullptr, argv, environ);',
+         ['posix_spawn'], 3, 'program'),
+        ('ui/files', 'QProcess::execute(command);', ['QProcess'], 3, 'program'),
+        # The C++ library.
+        ('project', 'std::ofstream out(path);', ['ofstream']),
+        ('project', 'std::fstream io(path);', ['fstream']),
+        ('project', 'std::filebuf buffer;\nbuffer.open(path, std::ios::out);', ['filebuf']),
+        ('project', 'std::ifstream in(path, std::ios::in | std::ios_base::app);',
+         ['ios_base::app']),
+        ('project', 'std::filesystem::remove_all(folder, error);', ['remove_all']),
+        ('project', 'using namespace std::filesystem;\nremove_all(p);',
+         ['using namespace std::filesystem']),
+        ('project', 'namespace x = ::std::filesystem;\nx::remove(p);', ['x::remove'], 4),
+        ('project', 'namespace fs = std::filesystem;\nfs::copy(a, b);', ['fs::copy'], 4),
+        ('project', 'std::filesystem::create_directories(p);', ['create_directories']),
+        ('project', 'std::filesystem::copy_file(a, b);', ['copy_file']),
+        ('project', 'std::filesystem::rename(a, b);', ['std::filesystem::rename']),
+        ('project', 'std::filesystem::permissions(p, perms);', ['std::filesystem::permissions']),
+        ('project', 'std::filesystem::last_write_time(p, when);',
+         ['std::filesystem::last_write_time']),
+        # Qt: the classes that write, however their objects are made or passed.
+        ('ui/files', 'auto file = std::make_unique<QFile>(name);\nfile->open(mode);', ['QFile']),
+        ('ui/files', 'void write(QIODevice &device)\n{\n    device.open(QIODevice::WriteOnly);',
+         ['QIODevice']),
+        ('ui/files', 'device->open(QIODeviceBase::WriteOnly | QIODeviceBase::Truncate);',
+         ['QIODeviceBase', 'WriteOnly', 'QIODeviceBase::Truncate']),
+        ('ui/files', 'buffer.open(QIODevice::ReadWrite);', ['QIODevice', 'QIODevice::ReadWrite']),
+        ('ui/files', 'buffer.open(QIODevice::OpenMode(2));', ['QIODevice', 'OpenMode']),
+        ('ui/files', 'using enum QIODeviceBase::OpenModeFlag;\nbuffer.open(ReadWrite);',
+         ['QIODeviceBase', 'OpenModeFlag']),
+        ('ui/files', 'QFile::remove(name);', ['QFile']),
+        ('ui/files', 'QSaveFile file(name);', ['QSaveFile']),
+        ('ui/files', 'QTemporaryFile scratch;', ['QTemporaryFile']),
+        ('ui/files', 'QTemporaryDir scratch;', ['QTemporaryDir']),
+        ('ui/files', 'QLockFile lock(path);', ['QLockFile']),
+        ('ui/files', 'QSettings settings(path, QSettings::IniFormat);', ['QSettings']),
+        ('ui/files', 'QSettings settings;', ['QSettings']),
+        ('ui/files', 'picture.save(path);', ['save']),
+        ('ui/files', 'QPixmap::fromImage(image).save(path, "PNG");', ['save']),
+        ('ui/files', 'auto saving = &QImage::save;', ['QImage::save']),
+        ('ui/files', 'using Picture = QImage;\n(image.*&Picture::save)(path, nullptr, -1);',
+         ['Picture::save'], 4),
+        ('ui/files', 'QImageWriter writer(path);', ['QImageWriter']),
+        ('ui/files', 'QPdfWriter writer(path);', ['QPdfWriter']),
+        ('ui/files', 'process.setStandardOutputFile(path);', ['setStandardOutputFile']),
+        ('ui/files', 'printer.setOutputFileName(path);', ['setOutputFileName']),
+        ('ui/files', 'QDir(folder).mkpath(QStringLiteral("."));', ['QDir']),
+        ('ui/files', 'QDir dir(folder);\ndir.removeRecursively();', ['QDir']),
+        ('ui/files', 'auto dir = QFileInfo(path).dir();\ndir.remove(name);', ['dir()']),
+        ('ui/files', 'QDir::current().rmdir(name);', ['QDir::current']),
+        ('ui/files', 'QFileInfo(path).absoluteDir().rename(a, b);', ['absoluteDir()']),
+        ('ui/files', 'auto *model = new QFileSystemModel(this);', ['QFileSystemModel']),
+        ('ui/files', 'QLocalServer server;', ['QLocalServer']),
+        ('ui/files', 'QFileDialog dialog(this);', ['QFileDialog'], 3, 'file dialog'),
+        ('ui/files', 'QString name = QFileDialog::getSaveFileName(this);', ['QFileDialog'], 3,
+         'file dialog'),
+        ('ui/files', 'QPrintDialog dialog(&printer, this);', ['QPrintDialog'], 3, 'print dialog'),
+        # Spellings that could make any of the names above.
+        ('project', '#define JOIN(a, b) a##b\nint fd = open(path, JOIN(O_, WRONLY));', ['##'], 3,
+         'spelling'),
+        ('project', 'int fd = open(path, O_CRE\\\nAT);', ['O_CREAT']),
+        ('project', '#define W O_WRONLY\nint fd = open(path, W);', ['O_WRONLY']),
+        ('project', 'syscall(SYS_unlink, path);', ['syscall'], 3, 'spelling'),
+        ('project', 'auto gone = dlsym(RTLD_DEFAULT, "unlink");', ['dlsym'], 3, 'spelling'),
+        ('ui/files', 'QLibrary("c").resolve("unlink");', ['QLibrary'], 3, 'spelling'),
+        ('project', 'asm volatile("syscall");', ['asm'], 3, 'spelling'),
+        ('project', 'extern "C" int gone(const char *) __asm__("unlink");', ['__asm__'], 3,
+         'spelling'),
+        ('project', 'static int gone(const char *) __attribute__((weakref("unlink")));',
+         ['weakref'], 3, 'spelling'),
+        ('project', 'std::ifstream in(path, decltype(std::ios::in)(16));', ['decltype'], 3,
+         'spelling'),
+        ('project', 'auto mode = std::ios::in;\nstd::ifstream in(path, '
+                    'static_cast<decltype(mode)>(16));', ['decltype'], 4, 'spelling'),
+        ('project', 'using Mode = decltype(std::ios::in);\nstd::ifstream in(path, Mode(16));',
+         ['decltype'], 3, 'spelling'),
+        ('ui/files', 'auto mode = QIODevice::ReadOnly;\n'
+                     'reader.device()->open(static_cast<decltype(mode)>(2));', ['decltype'], 4,
+         'spelling'),
+        ('project', 'std::ifstream in(path, std::_S_out);', ['_S_out']),
+        ('project', 'std::ifstream in(path, std::ios::openmode(16));', ['openmode']),
+        ('project', 'wordexp("$(rm notes.txt)", &words, 0);', ['wordexp'], 3, 'program'),
+        ('ui/files', 'printer.printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, '
+                     'path);', ['PPK_OutputFileName']),
+    ]
+    KIND_TEXT = {
+        'write': 'changes a file by its path, but only platform/ writes, makes, removes or '
+                 'renames files',
+        'program': 'starts a program, which may change files by any path, but only platform/ '
+                   'starts programs',
+        'file dialog': 'makes a file dialog, whose Delete, Rename and New Folder change files by '
+                       'their path, but only pm::ProgramFileDialog',
+        'print dialog': 'shows a print dialog, which offers printing to a file by its path, but '
+                        'only pm::choosePrinter',
+        'spelling': 'could spell any name this rule refuses, but only platform/',
+    }
+
+    def test_a_write_by_path_outside_platform_is_named_whatever_its_spelling(self):
+        for folder, code, names, *rest in self.WRITES:
+            line = rest[0] if rest else 3
+            kind = rest[1] if len(rest) > 1 else 'write'
             with self.subTest(code):
                 out = self.expect_fault(
-                    tree(project__Writer_dot_cpp='void write()\n{\n' + code + '\n}\n'),
-                    f'project/Writer.cpp:{line[0] if line else 3}: {what} changes a file by its path, but only '
-                    f'platform/ writes')
-                self.assertEqual(len(out.splitlines()), 1, out)
+                    tree(**{f'{folder}/Writer_dot_cpp'.replace('/', '__'):
+                            'void write()\n{\n' + code + '\n}\n'}),
+                    f'{folder}/Writer.cpp:{line}: ')
+                faults = [f for f in out.splitlines() if f.startswith(f'{folder}/Writer.cpp:')]
+                self.assertTrue(any(all(f'`{n}`' in f for n in names) and self.KIND_TEXT[kind] in f
+                                    for f in faults), out)
 
     def test_reads_mentions_and_other_names_are_no_writes(self):
-        code = textwrap.dedent('''\
+        code = textwrap.dedent(r"""
             #include <fstream>
             // ::unlink(path) would remove it; so would std::filesystem::remove(p).
-            /* ::rename(a, b); */
-            const char *text = "::unlink(path); std::ofstream o(p); O_CREAT";
+            /* ::rename(a, b); QSettings settings; */
+            const char *text = "::unlink(path); std::ofstream o(p); O_CREAT QFile WriteOnly";
+            const char *raw = R"x(remove_all(p); system("rm"))x";
             std::ifstream in(path);
             FILE *f = fopen(path, "rb");
             int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+            int at = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
             items.erase(std::remove(items.begin(), items.end(), x), items.end());
+            std::ranges::remove(items, x);
             bar.rename(config, name);
+            m_Output.remove(name);
+            pm::rename(a, b);
             bool rename(Config &config, std::string_view name);
+            Config *remove(Config *selected);
             void CXmlDocument::unlink(uint32_t element) {}
             auto when = std::filesystem::last_write_time(p);
-            QDir dir(folder);
-            bool there = dir.exists();
+            bool exists = std::filesystem::exists(p);
+            struct stat link{};
+            ::lstat(path, &link);
+            pm::HostPath system;
+            auto native = system.native();
+            std::function<std::string(const std::string &folder)> open;
+            std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(path), ::closedir);
+            int made = createFileIn(folder, name, FileWriting::ReadWrite, 0600, fd);
+            case Mode::Append: Append("label", value, 2);
             char sep = '/'; int n = 1'000;
-            ''')
-        code, out, err = run_check(tree(project__Reader_dot_cpp=code))
+            decltype(&config.m_Version) texts[] = {&config.m_Version};
+            """)
+        qt = textwrap.dedent(r"""
+            #include <QTemporaryFile>
+            bool there = QDir(folder).exists();
+            QString path = QDir(m_folder).absoluteFilePath(file);
+            QString clean = QDir::cleanPath(path) + QDir::separator() + QDir::homePath();
+            auto filter = QDir::AllDirs | QDir::NoDotAndDotDot;
+            QString parent = QFileInfo(path).dir().absolutePath();
+            QString shown = directory().absolutePath();
+            text.remove(0, 1);
+            name.remove(QLatin1Char('&'));
+            painter.save();
+            painter.restore();
+            bool Controller::save() { return true; }
+            Status save(const HostPath &path) const;
+            file.open(QIODevice::ReadOnly | QIODevice::Text);
+            QTextStream(&text) << "x";
+            """)
+        code, out, err = run_check(tree(project__Reader_dot_cpp=code,
+                                        ui__files__Reader_dot_cpp=code + qt))
         self.assertEqual((code, out, err), (0, '', ''))
+
+    def test_every_folder_and_every_kind_of_cpp_file_is_read(self):
+        writer = 'void write() { ::unlink(p); }\n'
+        cases = {
+            'project/_impl/Writer.cpp': writer,
+            'project/.hidden/Writer.cpp': writer,
+            'project/Writer.inl': writer,
+            'project/Writer.hxx': writer,
+            'project/Writer.tpp': writer,
+            'project/Writer.ipp': writer,
+            'project/Writer.C': writer,
+            'project/Writer.h.in': writer,
+        }
+        for path, text in cases.items():
+            with self.subTest(path):
+                self.expect_fault(dict(GOOD, **{path: text}), f'{path}:1: `unlink`')
+        # Whatever a source includes or a CMakeLists.txt compiles is read, whatever its name
+        # and wherever it lies: the tests' and the tools' files too.
+        included = dict(GOOD, **{'project/Writer.part': writer,
+                                 'project/Project.cpp': '#include "project/Writer.part"\n'})
+        self.expect_fault(included, 'project/Writer.part:1: `unlink`')
+        compiled = dict(GOOD, **{'project/Writer.dat': writer,
+                                 'project/CMakeLists.txt':
+                                     'add_library(pellmoor_project STATIC Project.cpp Writer.dat)\n'
+                                     'target_link_libraries(pellmoor_project PUBLIC '
+                                     'pellmoor_foundation)\n'})
+        self.expect_fault(compiled, 'project/Writer.dat:1: `unlink`')
+        shipped = dict(GOOD, **{'tests/support/Writer.h': writer,
+                                'app/main.cpp': '#include "document/Doc.h"\n',
+                                'app/CMakeLists.txt':
+                                    'add_executable(pellmoor main.cpp '
+                                    '${PROJECT_SOURCE_DIR}/tests/support/Writer.h)\n'})
+        self.expect_fault(shipped, 'tests/support/Writer.h:1: `unlink`')
+        top = dict(GOOD, **{'Writer.cpp': writer})
+        self.expect_fault(top, 'Writer.cpp:1: `unlink`',
+                          'Writer.cpp: lies at the top of the tree')
+
+    def test_build_trees_are_not_read_but_a_source_folder_is_whatever_it_holds(self):
+        writer = 'void write() { ::unlink(p); }\n'
+        code, out, err = run_check(dict(GOOD, **{'_build-x/CMakeCache.txt': '',
+                                                 '_build-x/moc_View.cpp': writer,
+                                                 '_fuzz/build/CMakeCache.txt': '',
+                                                 '_fuzz/build/Writer.cpp': writer,
+                                                 '.git/Writer.cpp': writer}))
+        self.assertEqual((code, out, err), (0, '', ''))
+        self.expect_fault(dict(GOOD, **{'project/files/CMakeCache.txt': '',
+                                        'project/files/Writer.cpp': writer}),
+                          'project/files/Writer.cpp:1: `unlink`')
+
+    def test_an_alias_of_the_file_system_in_a_header_reaches_the_files_that_include_it(self):
+        files = dict(GOOD, **{'platform/Fs.h': 'namespace fs = std::filesystem;\n',
+                              'project/Writer.cpp': '#include "platform/Fs.h"\n'
+                                                    'void write() { fs::remove(p); }\n'})
+        self.expect_fault(files, 'project/Writer.cpp:2: `fs::remove`')
+
+    def test_a_reviewed_exemption_lets_only_its_own_spellings_in_its_own_file(self):
+        layout = LAYOUT.replace('| `app/` |',
+                                '| `desktop/<concern>/` (Qt) | everything but `app/` |\n'
+                                '| `app/` |').replace('- `ui/`', '- `ui/`\n- `desktop/`')
+        files = dict(GOOD, **{
+            'docs/layout.md': layout,
+            'desktop/common/dialogs/ProgramFileDialog.h':
+                '#include <QFileDialog>\nclass ProgramFileDialog : public QFileDialog {};\n',
+            'desktop/common/dialogs/ProgramFileDialog.cpp':
+                'ProgramFileDialog::ProgramFileDialog() { setOption(QFileDialog::ReadOnly); }\n'
+                'auto *model = new QFileSystemModel(parent);\n',
+            'desktop/common/dialogs/PrinterChoice.cpp': 'QPrintDialog dialog(&printer, parent);\n',
+            'desktop/common/interaction/QtSettingsFolder.cpp':
+                'QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);\n'})
+        code, out, err = run_check(files)
+        self.assertEqual((code, out, err), (0, '', ''))
+        refused = {
+            # Another spelling in the exempt file.
+            'desktop/common/interaction/QtSettingsFolder.cpp':
+                ('QSettings settings(path, QSettings::IniFormat);\n', '`QSettings`'),
+            'desktop/common/dialogs/ProgramFileDialog.cpp':
+                ('QFile file(path);\nfile.open(QIODevice::WriteOnly);\n', '`QFile`'),
+            'desktop/common/dialogs/PrinterChoice.cpp':
+                ('printer.setOutputFileName(path);\n', '`setOutputFileName`'),
+            # The exempt spellings anywhere else, a file of the same name in another folder too.
+            'desktop/files/ProgramFileDialog.cpp': ('QFileDialog dialog(this);\n', '`QFileDialog`'),
+            'desktop/files/Settings.cpp':
+                ('QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, f);\n',
+                 '`QSettings`'),
+            'ui/files/Print.cpp': ('QPrintDialog dialog(&printer, parent);\n', '`QPrintDialog`'),
+        }
+        for path, (text, name) in refused.items():
+            with self.subTest(path):
+                self.expect_fault(dict(files, **{path: text}), f'{path}:', name)
 
     def test_platform_tests_and_tools_reach_files_by_path(self):
         writer = 'void w() { ::unlink(p); std::ofstream o(p); }\n'

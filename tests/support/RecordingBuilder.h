@@ -24,7 +24,7 @@ inline std::vector<std::string> warningsAndErrors(const std::vector<std::string>
 class RecordingBuilder : public CSetupBuilderBase
 {
 public:
-    void AddLine(std::string_view line) override { lines.emplace_back(line); }
+    void WriteLine(std::string_view line) override { lines.emplace_back(line); }
     void PumpMessages() override { ++pumps; }
     bool IsCancelled() override
     {

@@ -205,7 +205,7 @@ std::string SetupContents::headerFile(const std::string &name, bool *found) cons
 std::string SetupContents::headerFileNoCase(const std::string &name, bool *found) const
 {
     for (const SetupHeaderFile &file : headerFiles)
-        if (equalsNoCase(file.name, name)) {
+        if (asWindowsTakesIt(file.name) == asWindowsTakesIt(name)) {
             if (found)
                 *found = true;
             return file.data;
@@ -391,6 +391,49 @@ SetupContents readSetup(const std::string &setupPath, bool decodeItems)
             {primer->m_SourcePath, primer->m_DeleteOnExit != 0, primer->m_NeededByUninstall != 0});
     for (const auto &plugin : project.m_ActionPlugins)
         setup.plugins.push_back({plugin->m_Path, plugin->m_RelativePath});
+    // What the setup makes on the installing machine.
+    const auto joined = [](std::string folder, const std::string &name) {
+        while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/'))
+            folder.pop_back();
+        return folder + "\\" + name;
+    };
+    for (const CSetupFileDataList *list : {&archive, &external})
+        for (const auto &entry : *list) {
+            std::string conditions = entry->m_RTCond;
+            for (const std::uint16_t word : entry->m_OS)
+                conditions += " " + std::to_string(word);
+            setup.places.push_back({"file " + entry->m_FullName,
+                                    joined(entry->m_Dest, entry->m_FileName), conditions});
+            if (entry->m_SCDesc.empty())
+                continue;
+            const std::pair<std::uint8_t, const char *> folders[] = {
+                {entry->m_SCStartRoot, "<Start Menu>"},
+                {entry->m_SCStartProgs, "<Start Menu Programs>"},
+                {entry->m_SCAppFld, "<Application's Start Menu folder>"},
+                {entry->m_SCStartup, "<Startup>"},
+                {entry->m_SCDesk, "<Desktop>"},
+                {entry->m_SCQLaunch, "<Quick Launch>"},
+            };
+            for (const auto &[chosen, folder] : folders)
+                if (chosen != 0)
+                    setup.places.push_back({"shortcut of " + entry->m_FullName,
+                                            joined(folder, entry->m_SCDesc + ".lnk"),
+                                            conditions});
+            if (entry->m_SCCust != 0)
+                setup.places.push_back({"shortcut of " + entry->m_FullName,
+                                        joined(entry->m_CustSCPath, entry->m_SCDesc + ".lnk"),
+                                        conditions});
+        }
+    if (setup.createUninstall) {
+        setup.places.push_back({"the uninstaller's program", uninstall.m_UninstallEXELocation, {}});
+        setup.places.push_back({"the uninstaller's configuration file",
+                                joined(uninstall.m_UninstallFilesFolder, uninstall.m_CfgFile), {}});
+        if (uninstall.m_CreateAppFldSC != 0)
+            setup.places.push_back({"the uninstall shortcut",
+                                    joined("<Application's Start Menu folder>",
+                                           uninstall.m_AppFldSCDesc + ".lnk"),
+                                    {}});
+    }
 
     // The path fields of the records before the screens, then those after.
     std::vector<SetupPathField> paths;
@@ -526,6 +569,49 @@ std::vector<std::string> imageNamesNotInTheList(const SetupContents &setup)
     return missing;
 }
 
+std::string asWindowsTakesIt(const std::string &path)
+{
+    // Names, with ".", ".." and the empty ones of doubled separators folded.
+    std::vector<std::string> names;
+    std::string name;
+    const auto endName = [&] {
+        while (!name.empty() && (name.back() == '.' || name.back() == ' ') && name != "." &&
+               name != "..")
+            name.pop_back();
+        if (name == ".." && !names.empty() && names.back() != ".." &&
+            names.back().find('%') == std::string::npos)
+            names.pop_back();
+        else if (!name.empty() && name != ".")
+            names.push_back(name);
+        name.clear();
+    };
+    for (const char c : path) {
+        if (c == '\\' || c == '/')
+            endName();
+        else
+            name += c;
+    }
+    endName();
+    // Letters in either case are one, but in a variable's name, which the
+    // runtime replaces only as written.
+    std::string folded;
+    for (const std::string &each : names) {
+        if (!folded.empty())
+            folded += '\\';
+        // Between the first "%" and the next, a variable's name.
+        std::size_t at = 0;
+        for (std::size_t open; (open = each.find('%', at)) != std::string::npos;) {
+            const std::size_t close = each.find('%', open + 1);
+            if (close == std::string::npos)
+                break;
+            folded += toUpperCase(each.substr(at, open - at)) + each.substr(open, close + 1 - open);
+            at = close + 1;
+        }
+        folded += toUpperCase(each.substr(at));
+    }
+    return folded;
+}
+
 std::string nameInSetup(const std::string &path)
 {
     const std::size_t separator = path.find_last_of("\\/");
@@ -539,7 +625,8 @@ std::vector<std::string> referencesWithoutTheirFile(const SetupContents &setup)
     // their letter case.
     for (std::size_t i = 0; i < setup.headerFiles.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
-            if (equalsNoCase(setup.headerFiles[i].name, setup.headerFiles[j].name))
+            if (asWindowsTakesIt(setup.headerFiles[i].name) ==
+                asWindowsTakesIt(setup.headerFiles[j].name))
                 faults.push_back("header files: \"" + setup.headerFiles[j].name + "\" and \"" +
                                  setup.headerFiles[i].name + "\" are one name");
     const auto look = [&](const std::string &where, const std::string &name) {
@@ -571,12 +658,28 @@ std::vector<std::string> referencesWithoutTheirFile(const SetupContents &setup)
         for (std::size_t j = 0; j < i; ++j) {
             const SetupDataItem &a = setup.items[j];
             const SetupDataItem &b = setup.items[i];
-            if (a.supportFile && b.supportFile && equalsNoCase(a.folder, b.folder) &&
-                equalsNoCase(nameInSetup(a.name), nameInSetup(b.name)) && a.bytes != b.bytes)
+            if (a.supportFile && b.supportFile &&
+                asWindowsTakesIt(a.folder) == asWindowsTakesIt(b.folder) &&
+                asWindowsTakesIt(nameInSetup(a.name)) == asWindowsTakesIt(nameInSetup(b.name)) &&
+                a.bytes != b.bytes)
                 faults.push_back("runtime folder \"" + a.folder + "\": \"" + a.name + "\" and \"" +
                                  b.name + "\" are one name");
         }
     return faults;
+}
+
+std::vector<std::string> placesTakenTwice(const SetupContents &setup)
+{
+    std::vector<std::string> taken;
+    for (std::size_t i = 0; i < setup.places.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            const SetupPlace &a = setup.places[j];
+            const SetupPlace &b = setup.places[i];
+            if (a.what != b.what && asWindowsTakesIt(a.path) == asWindowsTakesIt(b.path) &&
+                (a.conditions.empty() || b.conditions.empty() || a.conditions == b.conditions))
+                taken.push_back(a.what + " and " + b.what + ": " + b.path);
+        }
+    return taken;
 }
 
 bool readSetupConfig(const std::string &bytes, SetupConfigRecords &records, std::string &error)

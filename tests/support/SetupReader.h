@@ -135,6 +135,20 @@ struct SetupPlugin
     std::string relativePath;
 };
 
+// A place on the installing machine the setup makes something at, as its
+// records name it: a file entry's destination and name, a shortcut in each
+// folder it is made in (a folder the file list names, such as "<Desktop>",
+// or a custom folder) as that folder, its name and ".lnk", the uninstaller's
+// program and configuration file and its shortcut. `conditions` are those
+// the entry is installed under (its operating systems and script
+// condition); empty for the uninstaller's, which are always made.
+struct SetupPlace
+{
+    std::string what;
+    std::string path;
+    std::string conditions;
+};
+
 struct SetupContents
 {
     bool ok = false;
@@ -162,6 +176,7 @@ struct SetupContents
     std::vector<SetupImage> images;     // the image list, in order
     std::vector<SetupPrimer> primers;   // the primer files' records, in order
     std::vector<SetupPlugin> plugins;   // the action plugins' records, in order
+    std::vector<SetupPlace> places;     // the places it makes something at, in order
     // Every path field the runtime reads, record by record (the global
     // scripts and the file lists first, then the screens, then the rest),
     // empty ones included.
@@ -171,8 +186,8 @@ struct SetupContents
 
     // The decoded header file of that name, or "" (and `found` false).
     std::string headerFile(const std::string &name, bool *found = nullptr) const;
-    // The same, the name's letter case ignored as the runtime's file system
-    // ignores it.
+    // The same, the name taken as the runtime's file system takes it (letter
+    // case ignored, a final dot dropped: asWindowsTakesIt).
     std::string headerFileNoCase(const std::string &name, bool *found = nullptr) const;
 };
 
@@ -191,6 +206,12 @@ std::vector<std::string> imageNamesNotInTheList(const SetupContents &setup);
 // carries after its last backslash (or "/").
 std::string nameInSetup(const std::string &path);
 
+// A name or path as Windows takes it, for comparing two: "/" as "\",
+// letters in either case one (but in a session variable's name, which the
+// runtime replaces only as written), "." and ".." and doubled separators
+// folded, the dots and spaces that end a name dropped.
+std::string asWindowsTakesIt(const std::string &path);
+
 // Every reference of the setup to a file it carries, followed as its runtime
 // follows it, that does not lead to exactly one file: two header files whose
 // names are one to Windows (letter case ignored), two support files of one
@@ -199,6 +220,11 @@ std::string nameInSetup(const std::string &path);
 // name no header file has. Each as "<where>: <what>"; empty when every one
 // is found.
 std::vector<std::string> referencesWithoutTheirFile(const SetupContents &setup);
+
+// Every two things the setup makes at one place, as Windows takes the place
+// (asWindowsTakesIt) and under the same conditions: each as "<what> and
+// <what>: <path of the second>". Empty when each place is one thing's.
+std::vector<std::string> placesTakenTwice(const SetupContents &setup);
 
 // Decodes one codec stream of the given type (0 to 3): 13-byte LZMA header
 // or 9-byte LZMA2 header, then the data. False with a reason in `error`.

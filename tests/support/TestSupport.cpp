@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -245,6 +247,81 @@ bool asAnotherUser(const std::string &folder, const std::function<bool()> &act, 
     else
         why = "what the other user did failed";
     return false;
+}
+
+LockOfAnotherUser::LockOfAnotherUser(const std::string &folder, const std::string &name,
+                                     bool shared, int seconds)
+{
+    int ready[2];
+    int stop[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) {
+        m_why = std::string("no pipe: ") + std::strerror(errno);
+        return;
+    }
+    if (::pipe2(stop, O_CLOEXEC) != 0) {
+        m_why = std::string("no pipe: ") + std::strerror(errno);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        m_why = std::string("fork: ") + std::strerror(errno);
+        for (const int fd : {ready[0], ready[1], stop[0], stop[1]})
+            ::close(fd);
+        return;
+    }
+    if (child == 0) {
+        // Only what is safe after a fork: the reason travels as one letter.
+        ::close(ready[0]);
+        ::close(stop[1]);
+        char told = 'y';
+        const gid_t group = kAnotherUser;
+        if (::chdir(folder.c_str()) != 0)
+            told = 'c';
+        else if (::setgroups(1, &group) != 0 || ::setgid(kAnotherUser) != 0 ||
+                 ::setuid(kAnotherUser) != 0)
+            told = 'u';
+        int fd = -1;
+        if (told == 'y' && (fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) < 0)
+            told = 'o';
+        if (told == 'y' && ::flock(fd, shared ? LOCK_SH : LOCK_EX) != 0)
+            told = 'l';
+        (void)!::write(ready[1], &told, 1);
+        if (told == 'y') {
+            pollfd wait{stop[0], POLLIN, 0};
+            (void)::poll(&wait, 1, seconds * 1000);
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(stop[0]);
+    m_child = child;
+    m_stop = stop[1];
+    char told = 0;
+    ssize_t got = 0;
+    while ((got = ::read(ready[0], &told, 1)) < 0 && errno == EINTR) {
+    }
+    ::close(ready[0]);
+    m_held = got == 1 && told == 'y';
+    if (!m_held)
+        m_why = told == 'c'   ? "the other user cannot enter " + folder
+                : told == 'u' ? std::string("cannot become another user")
+                : told == 'o' ? "the other user cannot open " + name
+                : told == 'l' ? "the other user cannot lock " + name
+                              : std::string("the other user's child ended early");
+}
+
+LockOfAnotherUser::~LockOfAnotherUser()
+{
+    if (m_stop >= 0)
+        ::close(m_stop);
+    if (m_child > 0) {
+        int status = 0;
+        while (::waitpid(m_child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
 }
 
 bool giveToAnotherUser(const std::string &path, std::string &why)

@@ -173,6 +173,33 @@ constexpr unsigned kAnotherUser = 65534;
 // failed.
 bool asAnotherUser(const std::string &folder, const std::function<bool()> &act, std::string &why);
 
+// A lock (flock) that another user (kAnotherUser) holds on the file or
+// folder `name` of `folder` for one scope, as a user who may read it can
+// take one: a child process enters `folder`, becomes that user, opens the
+// name for reading and locks it (shared or exclusive). It lets go at the
+// scope's end, or after `seconds` at the most, so that a wait for it
+// without limit ends all the same. `held()` false with `why()` when the
+// child could not become that user, open the name or lock it (a test of
+// root's skips; any other fails).
+class LockOfAnotherUser
+{
+public:
+    LockOfAnotherUser(const std::string &folder, const std::string &name, bool shared,
+                      int seconds = 20);
+    ~LockOfAnotherUser();
+    LockOfAnotherUser(const LockOfAnotherUser &) = delete;
+    LockOfAnotherUser &operator=(const LockOfAnotherUser &) = delete;
+
+    bool held() const { return m_held; }
+    const std::string &why() const { return m_why; }
+
+private:
+    int m_child = -1;
+    int m_stop = -1;
+    bool m_held = false;
+    std::string m_why;
+};
+
 // File names at the 255-byte limit a folder holds, each with why it is there:
 // 80 three-byte characters with an extension, 252 bytes of them, 255 letters.
 struct LongName

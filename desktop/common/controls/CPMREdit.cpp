@@ -1,5 +1,6 @@
 #include "desktop/common/controls/CPMREdit.h"
 #include "desktop/common/dialogs/HostFileDialog.h"
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 
 #include "desktop/common/controls/EditServices.h"
 #include "desktop/common/controls/EditSpelling.h"
@@ -17,7 +18,6 @@
 #include <QCompleter>
 #include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -50,10 +50,8 @@ void CPMREdit::SetFolderCompletion(bool folders)
         completer()->setModel(m_searchStrings);
         return;
     }
-    auto *model = new QFileSystemModel(completer());
-    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model->setRootPath(QString());
-    completer()->setModel(model);
+    completer()->setModel(pm::readOnlyFileModel(
+        completer(), QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives));
 }
 
 std::string CPMREdit::GetLastBrowseFolder()

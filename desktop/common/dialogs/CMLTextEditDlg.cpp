@@ -1,5 +1,6 @@
 #include "desktop/common/dialogs/CMLTextEditDlg.h"
 #include "desktop/common/dialogs/HostFileDialog.h"
+#include "desktop/common/dialogs/PrinterChoice.h"
 
 #include "desktop/common/controls/CSpellCheckEdit.h"
 #include "desktop/common/controls/DialogButtons.h"
@@ -15,7 +16,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
@@ -151,12 +151,9 @@ void CMLTextEditDlg::OnPrintText()
 {
     m_strText = m_editText->toPlainText();
     QPrinter printer;
-    QPrintDialog dialog(&printer, nullptr);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!pm::choosePrinter(printer, nullptr,
+                           QAbstractPrintDialog::PrintShowPageSize |
+                               QAbstractPrintDialog::PrintCollateCopies))
         return;
     PrintText(printer, m_strText);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-void hideChild(QFileDialog &dialog, const char *name)
+void hideChild(pm::ProgramFileDialog &dialog, const char *name)
 {
     if (QWidget *child = dialog.findChild<QWidget *>(QString::fromLatin1(name)))
         child->hide();
@@ -35,20 +35,19 @@ QString withoutTrailingSeparators(QString path)
 
 CSelectFolderDialog::CSelectFolderDialog(bool showFiles, const QString &initialFolder,
                                          const QString &filter, QWidget *parent)
-    : QFileDialog(parent), m_strTitle(tr("Select folder")), m_bShowFiles(showFiles),
+    : pm::ProgramFileDialog(parent), m_strTitle(tr("Select folder")), m_bShowFiles(showFiles),
       m_currentFolder(new QLineEdit(this))
 {
-    setOption(QFileDialog::DontUseNativeDialog, true);
-    setFileMode(QFileDialog::Directory);
-    setOption(QFileDialog::ShowDirsOnly, !showFiles);
+    setFileMode(Directory);
+    setOption(ShowDirsOnly, !showFiles);
     if (showFiles && !filter.isEmpty())
         setNameFilter(filter);
-    setLabelText(QFileDialog::Accept, tr("Select"));
+    setLabelText(Accept, tr("Select"));
     if (!initialFolder.isEmpty())
         setDirectory(initialFolder);
 
     // The file-name field gives way to the folder's own field, under its label.
-    setLabelText(QFileDialog::FileName, tr("Current Folder"));
+    setLabelText(FileName, tr("Current Folder"));
     auto *fileName = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     auto *grid = qobject_cast<QGridLayout *>(layout());
     const int at = grid != nullptr && fileName != nullptr ? grid->indexOf(fileName) : -1;
@@ -67,14 +66,14 @@ CSelectFolderDialog::CSelectFolderDialog(bool showFiles, const QString &initialF
         hideChild(*this, "fileTypeLabel");
     }
     m_currentFolder->setText(initialFolder.isEmpty() ? directory().absolutePath() : initialFolder);
-    connect(this, &QFileDialog::directoryEntered, m_currentFolder,
+    connect(this, &ProgramFileDialog::directoryEntered, m_currentFolder,
             [this](const QString &folder) { m_currentFolder->setText(folder); });
 }
 
 void CSelectFolderDialog::showEvent(QShowEvent *event)
 {
     setWindowTitle(m_strTitle);
-    QFileDialog::showEvent(event);
+    ProgramFileDialog::showEvent(event);
 }
 
 void CSelectFolderDialog::accept()

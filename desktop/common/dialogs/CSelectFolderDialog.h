@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QFileDialog>
+#include "desktop/common/dialogs/ProgramFileDialog.h"
+
 #include <QString>
 
 class QLineEdit;
 
-// A folder picker built on the program's own file dialog: folders only (or
-// folders and files when asked), the accept button "Select", and a "Current
-// Folder" field that follows the folder shown and takes a typed path. A
-// typed folder that does not exist is offered to be created; one that cannot
-// be created keeps the dialog open.
-class CSelectFolderDialog : public QFileDialog
+// A folder picker built on the program's own file dialog (read-only, its New
+// Folder made through the platform): folders only (or folders and files when
+// asked), the accept button "Select", and a "Current Folder" field that
+// follows the folder shown and takes a typed path. A typed folder that does
+// not exist is offered to be created; one that cannot be created keeps the
+// dialog open.
+class CSelectFolderDialog : public pm::ProgramFileDialog
 {
     Q_OBJECT
 

@@ -1,40 +1,37 @@
 #include "desktop/common/dialogs/HostFileDialog.h"
 
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 #include "desktop/common/interaction/QtText.h"
 
-#include <QFileDialog>
 
 namespace pm {
 
 std::vector<HostPath> chooseHostPaths(QWidget *parent, const HostFileRequest &request)
 {
     using Pick = HostFileRequest::Pick;
-    QFileDialog dialog(parent, request.caption, toQString(request.start.native()));
+    ProgramFileDialog dialog(parent, request.caption, toQString(request.start.native()));
     if (!request.objectName.isEmpty())
         dialog.setObjectName(request.objectName);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (request.readOnly)
-        dialog.setOption(QFileDialog::ReadOnly);
     switch (request.pick) {
         case Pick::ExistingFile:
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setAcceptMode(ProgramFileDialog::AcceptOpen);
+            dialog.setFileMode(ProgramFileDialog::ExistingFile);
             break;
         case Pick::ExistingFiles:
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::ExistingFiles);
+            dialog.setAcceptMode(ProgramFileDialog::AcceptOpen);
+            dialog.setFileMode(ProgramFileDialog::ExistingFiles);
             break;
         case Pick::AnyFile:
-            dialog.setAcceptMode(QFileDialog::AcceptOpen);
-            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setAcceptMode(ProgramFileDialog::AcceptOpen);
+            dialog.setFileMode(ProgramFileDialog::AnyFile);
             break;
         case Pick::SaveFile:
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setAcceptMode(ProgramFileDialog::AcceptSave);
+            dialog.setFileMode(ProgramFileDialog::AnyFile);
             break;
         case Pick::Folder:
-            dialog.setOption(QFileDialog::ShowDirsOnly);
-            dialog.setFileMode(QFileDialog::Directory);
+            dialog.setOption(ProgramFileDialog::ShowDirsOnly);
+            dialog.setFileMode(ProgramFileDialog::Directory);
             break;
     }
     if (!request.nameFilters.isEmpty())

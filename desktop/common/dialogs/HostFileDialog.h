@@ -11,9 +11,10 @@ class QWidget;
 
 namespace pm {
 
-// What a window asks the file dialog for. The dialog is always the program's
-// own (never the desktop's native one), so that it looks the same everywhere
-// and a test can answer it.
+// What a window asks the file dialog for. The dialog is the program's own,
+// ProgramFileDialog: never the desktop's native one (so that it looks the same
+// everywhere and a test can answer it), read-only, its New Folder made through
+// the platform.
 struct HostFileRequest
 {
     enum class Pick {
@@ -37,8 +38,6 @@ struct HostFileRequest
     QString defaultSuffix = {};
     // The dialog's object name, for the windows that look it up.
     QString objectName = {};
-    // No renaming, deleting or new folders from within the dialog.
-    bool readOnly = false;
 };
 
 // Shows the file dialog modal on `parent`: the path chosen, as this machine

@@ -1,6 +1,7 @@
 #include "desktop/common/interaction/QtUserInteraction.h"
 
 #include "desktop/common/dialogs/CWorkingWithCancelDlg.h"
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 #include "desktop/common/interaction/EventPump.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
@@ -9,7 +10,6 @@
 #include "platform/DesktopOpen.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace pm {
@@ -42,9 +42,9 @@ bool QtUserInteraction::askOkCancel(std::string_view text, std::string_view capt
 HostPath QtUserInteraction::chooseFile(std::string_view caption, const HostPath &startPath,
                                        std::string_view filter, bool forSaving)
 {
-    QFileDialog dialog(dialogParent(), toQString(caption));
-    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    ProgramFileDialog dialog(dialogParent(), toQString(caption));
+    dialog.setAcceptMode(forSaving ? ProgramFileDialog::AcceptSave : ProgramFileDialog::AcceptOpen);
+    dialog.setFileMode(forSaving ? ProgramFileDialog::AnyFile : ProgramFileDialog::ExistingFile);
     QStringList filters;
     for (const std::string &nameFilter : toDialogNameFilters(filter))
         filters.append(toQString(nameFilter));

@@ -90,12 +90,11 @@ QImage pictureOf(const pm::PixelImage &px)
 CImagePreviewFileDlg::CImagePreviewFileDlg(bool open, const QString &defaultExt,
                                            const QString &fileName, const std::string &filter,
                                            QWidget *parent)
-    : QFileDialog(parent)
+    : pm::ProgramFileDialog(parent)
 {
     setObjectName(QStringLiteral("ImagePreviewFile"));
-    setOption(QFileDialog::DontUseNativeDialog);
-    setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    setAcceptMode(open ? AcceptOpen : AcceptSave);
+    setFileMode(open ? ExistingFile : AnyFile);
     setDefaultSuffix(defaultExt);
     if (!filter.empty())
         setNameFilters(nameFiltersOf(filter));
@@ -127,7 +126,8 @@ CImagePreviewFileDlg::CImagePreviewFileDlg(bool open, const QString &defaultExt,
     m_showPreview->setChecked(pm::windowProfile().GetProfileInt(kSection, kKey, 1) != 0);
     connect(m_showPreview, &QCheckBox::clicked, this,
             &CImagePreviewFileDlg::UpdatePreviewVisibility);
-    connect(this, &QFileDialog::currentChanged, this, &CImagePreviewFileDlg::OnFileNameChange);
+    connect(this, &ProgramFileDialog::currentChanged, this,
+            &CImagePreviewFileDlg::OnFileNameChange);
     UpdatePreviewVisibility();
 }
 
@@ -210,5 +210,5 @@ void CImagePreviewFileDlg::done(int result)
     m_image = QImage();
     m_loaded = false;
     pm::windowProfile().WriteProfileInt(kSection, kKey, m_showPreview->isChecked() ? 1 : 0);
-    QFileDialog::done(result);
+    ProgramFileDialog::done(result);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFileDialog>
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 #include <QImage>
 #include <QString>
 
@@ -14,7 +14,7 @@ class QWidget;
 // a panel beside it that shows the selected file scaled into a small frame,
 // with its width, height and colour depth. The panel's switch is remembered
 // in the profile ("Prefs", "ShowImagePreview").
-class CImagePreviewFileDlg : public QFileDialog
+class CImagePreviewFileDlg : public pm::ProgramFileDialog
 {
     Q_OBJECT
 

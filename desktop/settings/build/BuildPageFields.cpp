@@ -1,5 +1,6 @@
 #include "desktop/settings/build/BuildPageFields.h"
 #include "desktop/common/dialogs/HostFileDialog.h"
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 
 #include "desktop/common/controls/CPMREdit.h"
 #include "desktop/common/core/FileFilters.h"
@@ -7,7 +8,6 @@
 
 #include <QCompleter>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -25,11 +25,9 @@ CPMREdit *pathEdit(QWidget *parent, bool foldersOnly)
 {
     CPMREdit *edit = textEdit(parent);
     auto *completer = new QCompleter(edit);
-    auto *model = new QFileSystemModel(completer);
-    model->setFilter(foldersOnly ? QDir::AllDirs | QDir::NoDotAndDotDot
-                                 : QDir::AllEntries | QDir::NoDotAndDotDot);
-    model->setRootPath(QString());
-    completer->setModel(model);
+    completer->setModel(pm::readOnlyFileModel(
+        completer, foldersOnly ? QDir::AllDirs | QDir::NoDotAndDotDot
+                               : QDir::AllEntries | QDir::NoDotAndDotDot));
     completer->setCaseSensitivity(Qt::CaseSensitive);
     edit->setCompleter(completer);
     return edit;

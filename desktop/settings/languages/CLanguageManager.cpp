@@ -31,8 +31,7 @@ std::string chooseMessageFile(QWidget *parent)
     return pm::chooseHostPath(parent,
                               {.nameFilters = {QStringLiteral("XML files (*.xml)"),
                                                QStringLiteral("All files (*.*)")},
-                               .defaultSuffix = QStringLiteral("xml"),
-                               .readOnly = true})
+                               .defaultSuffix = QStringLiteral("xml")})
         .native();
 }
 

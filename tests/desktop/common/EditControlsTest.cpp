@@ -293,7 +293,9 @@ TEST(StandardEdit, TheMenuFollowsTheFieldsStateAndFeatures)
     edit.AddSearchStrings({"%AppFolder%", "%ProductName%"});
     EXPECT_EQ(edit.completer()->model()->rowCount(), 2);
     edit.SetFolderCompletion(true);
-    EXPECT_NE(qobject_cast<QFileSystemModel *>(edit.completer()->model()), nullptr);
+    const auto *folders = qobject_cast<QFileSystemModel *>(edit.completer()->model());
+    ASSERT_NE(folders, nullptr);
+    EXPECT_TRUE(folders->isReadOnly()) << "nothing is renamed, removed or made through it";
     edit.SetFolderCompletion(false);
     EXPECT_EQ(edit.completer()->model()->rowCount(), 2);
 

@@ -17,6 +17,7 @@
 #include "desktop/designer/newproject/CProjectWizard.h"
 #include "program/crash/CrashRecords.h"
 #include "platform/ChildProcess.h"
+#include "platform/HostFile.h"
 #include "project/preferences/CPreferences.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/ScreenController.h"
@@ -50,6 +51,7 @@
 #include "DesignerStart.h"
 #include "support/TestSupport.h"
 #include "support/ui/ModalDialogDriver.h"
+#include "support/ui/ReadOnlyFileDialog.h"
 #include "support/ui/UserInput.h"
 
 #include <QAction>
@@ -77,6 +79,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <cstdlib>
 #include <filesystem>
@@ -84,6 +87,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -614,6 +618,81 @@ TEST(DesignerRun, EditFieldsAddFilesThroughTheMainWindowsLists)
     EXPECT_EQ(externalRowsAfter, static_cast<int>(externalAfter)) << "so does the External list";
     EXPECT_TRUE(modified);
     EXPECT_TRUE(undone) << "Undo takes back the last addition alone";
+}
+
+// Qt keeps the file dialogs' places and history in its own settings file,
+// which it writes by its path as a dialog goes. The designer gives Qt, at its
+// start, a folder it checked is the user's own: Qt's own folder when it is
+// one, else the program's user folder's "Qt". A link another user planted on
+// the way to Qt's folder sends nothing where it leads.
+TEST(DesignerRun, QtWritesItsSettingsOnlyInAFolderOfTheUsersOwn)
+{
+    pm::test::TempDir dir;
+    const std::string qtFolder = CPreferences::SystemFolders().userFolder + "/Qt";
+    const std::string victim = dir.file("home/.config");
+    std::filesystem::create_directories(victim);
+    pm::test::writeBytes(victim + "/kept.txt", "the author's settings");
+    ::chmod(victim.c_str(), 0700);
+    pm::test::makeSharedFolder(dir.file("shared"));
+    std::string why;
+    const bool planted = pm::test::makeOthersLink(victim, dir.file("shared/config"), why);
+    std::filesystem::create_directories(dir.file("team"));
+    ::chmod(dir.file("team").c_str(), 0770);
+
+    const struct
+    {
+        const char *which;
+        std::string config;  // XDG_CONFIG_HOME
+        std::string written; // the folder Qt's settings land in
+        bool needsPlant;
+    } rows[] = {
+        {"Qt's own folder, the user's", victim, victim, false},
+        {"Qt's own folder, missing: made the user's alone", dir.file("fresh/config"),
+         dir.file("fresh/config"), false},
+        {"through another user's link", dir.file("shared/config"), qtFolder, true},
+        {"a folder its group may write", dir.file("team"), qtFolder, false},
+    };
+    for (const auto &row : rows) {
+        if (row.needsPlant && !planted) {
+            // Only root plants another user's link (as CI runs the tests).
+            std::printf("skipped %s: %s\n", row.which, why.c_str());
+            continue;
+        }
+        std::filesystem::remove(qtFolder + "/QtProject.conf");
+        std::filesystem::remove(victim + "/QtProject.conf");
+        const pm::test::ScopedEnv config("XDG_CONFIG_HOME", row.config);
+        bool asked = false;
+        started = [&] {
+            CMainFrame *frame = pm::test::designerMainFrame();
+            ASSERT_NE(frame, nullptr);
+            // File > Open: Qt's dialog, answered with Cancel; Qt writes its
+            // settings as the dialog goes.
+            pm::test::ModalDialogDriver open([&](QWidget &dialog) {
+                asked = true;
+                pm::test::expectReadOnlyFileDialog(dialog, "Open");
+            });
+            frame->action(pm::ID_FILE_OPEN)->trigger();
+            frame->close();
+        };
+        const pm::test::TempDir project;
+        EXPECT_EQ(runDesignerOnTheSample(project), 0) << row.which;
+        EXPECT_TRUE(asked) << row.which;
+        const std::string settings = row.written + "/QtProject.conf";
+        std::string bytes;
+        ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(settings), bytes,
+                                      pm::kTextFileLimit).ok())
+            << row.which << ": " << settings;
+        EXPECT_NE(bytes.find("[FileDialog]"), std::string::npos) << row.which;
+        struct stat info{};
+        ASSERT_EQ(::stat(settings.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 077, 0u) << row.which << ": readable by the user alone";
+        ASSERT_EQ(::stat(row.written.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 022, 0u) << row.which << ": a folder no one else may write";
+        if (row.written != victim) {
+            EXPECT_FALSE(std::filesystem::exists(victim + "/QtProject.conf")) << row.which;
+        }
+    }
+    EXPECT_EQ(pm::test::readBytes(victim + "/kept.txt"), "the author's settings");
 }
 
 // Answers every modal window met from now on with `answer`, in turn: the

@@ -3,6 +3,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/ReadOnlyFileDialog.h"
 #include "support/ui/UserInput.h"
 
 #include "desktop/designer/CMainFrame.h"
@@ -542,6 +543,7 @@ TEST(FileCommands, AddFilesAndFolderReferencesThroughTheirDialogs)
         auto &files = dynamic_cast<CAddTreeFileDialog &>(dialog);
         EXPECT_EQ(files.windowTitle().toStdString(), "Add Files to Project");
         EXPECT_TRUE(files.testOption(QFileDialog::DontUseNativeDialog));
+        pm::test::expectReadOnlyFileDialog(files, "Add Files to Project");
         EXPECT_TRUE(files.ModeButton(0)->isChecked());
         files.setDirectory(pm::toQString(t.f.file("src")));
         pm::test::selectFileAsUser(files, QStringLiteral("app.exe"));

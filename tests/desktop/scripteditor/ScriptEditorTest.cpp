@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,6 +41,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QSpinBox>
 #include <QTest>
 
@@ -451,6 +454,57 @@ public:
     CSetupFileDataList none;
     CPrimerFileList primers;
 };
+
+// Print shows the program's print dialog: a printer of the system, never a
+// file, which Qt would write by the path typed, through any link on its way.
+// Where no printer is installed the author is told so and nothing is written.
+TEST(ScriptEditor, PrintOffersNoFileAndWritesNone)
+{
+    pm::test::TempDir dir;
+    const std::string home = dir.file("home");
+    std::filesystem::create_directories(home);
+    const pm::test::ScopedEnv homeFolder("HOME", home);
+    const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+    Editor e;
+    e.editor.SetText("-- printed\r\n");
+
+    bool fileOffered = true;
+    bool fileField = true;
+    QStringList printers;
+    QString told;
+    std::unique_ptr<ModalDialogDriver> message;
+    ModalDialogDriver print([&](QWidget &window) {
+        auto *dialog = qobject_cast<QPrintDialog *>(&window);
+        ASSERT_NE(dialog, nullptr);
+        fileOffered = dialog->testOption(QAbstractPrintDialog::PrintToFile);
+        if (auto *list = dialog->findChild<QComboBox *>(QStringLiteral("printers"))) {
+            for (int i = 0; i < list->count(); ++i)
+                printers << list->itemText(i);
+        }
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        fileField = file != nullptr && file->isVisible();
+        // Print pressed only where it prints on no paper.
+        if (noPrinter) {
+            message = std::make_unique<ModalDialogDriver>([&](QWidget &box) {
+                if (auto *shown = qobject_cast<QMessageBox *>(&box))
+                    told = shown->text();
+                EXPECT_TRUE(pm::test::clickButton(box, QStringLiteral("OK")));
+            });
+            dialog->accept();
+        }
+    });
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdPrint);
+    ASSERT_TRUE(print.ran());
+    EXPECT_FALSE(fileOffered);
+    EXPECT_FALSE(printers.contains(QStringLiteral("Print to File (PDF)")))
+        << printers.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(fileField) << "no file name to type";
+    if (noPrinter) {
+        ASSERT_TRUE(message && message->ran()) << "the author is told";
+        EXPECT_EQ(told.toStdString(), "No printer is installed.");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(home)) << "nothing written";
+}
 
 TEST(ScriptEditor, CtrlRInsertsTheExpandCall)
 {

@@ -585,6 +585,10 @@ TEST(CopyFiles, ACopyByAPatternTakesNothingALinkLeadsToOutsideTheSource)
     fs::create_symlink("../outside/secret.txt", tree.src("note.txt"));
     fs::create_directory_symlink("sub/deep", tree.src("near"));
     fs::create_symlink("a.txt", tree.src("alias.txt"));
+    // A link out to a device or a named pipe has no file to copy, and is told.
+    ASSERT_EQ(::mkfifo(tree.dir.file("outside/fifo").c_str(), 0600), 0);
+    fs::create_symlink(tree.dir.file("outside/fifo"), tree.src("pipe.txt"));
+    fs::create_symlink("/dev/zero", tree.src("sub/zero.txt"));
 
     RecordingCopy copy;
     copy.m_source = host(tree.src());
@@ -601,10 +605,14 @@ TEST(CopyFiles, ACopyByAPatternTakesNothingALinkLeadsToOutsideTheSource)
               tree.dir.file("outside") + ")",
           "Skipped a link that leads out of the folder: " + tree.src("note.txt") +
               " (to ../outside/secret.txt)",
-          "Skipped a link that leads out of the folder: " + tree.src("sub/up") + " (to ../..)"})
+          "Skipped a link that leads out of the folder: " + tree.src("sub/up") + " (to ../..)",
+          "Skipped a link that leads out of the folder: " + tree.src("pipe.txt") + " (to " +
+              tree.dir.file("outside/fifo") + ")",
+          "Skipped a link that leads out of the folder: " + tree.src("sub/zero.txt") +
+              " (to /dev/zero)"})
         EXPECT_NE(std::find(copy.log.begin(), copy.log.end(), told), copy.log.end()) << told;
     EXPECT_EQ(filesBelow(tree.dir.file("outside")),
-              (CopyLines{"deeper/", "deeper/more.txt", "secret.txt"}));
+              (CopyLines{"deeper/", "deeper/more.txt", "fifo", "secret.txt"}));
 }
 
 // The copies land only inside the destination folder: a folder there that is

@@ -892,9 +892,15 @@ TEST(FileScan, TheLinksFollowedOutOfTheFolderAreKeptWithWhereTheyLead)
     ASSERT_EQ(::symlink("docs", (home + "/again").c_str()), 0);
     ASSERT_EQ(::symlink("tree", dir.file("tree-link").c_str()), 0);
 
-    for (const std::string &scanned : {tree, dir.file("tree-link")}) {
+    const std::pair<bool, std::string> scans[] = {{false, tree},
+                                                  {false, dir.file("tree-link")},
+                                                  {true, tree},
+                                                  {true, dir.file("tree-link")}};
+    for (const auto &[refusing, scanned] : scans) {
+        SCOPED_TRACE(refusing ? "refusing other users' links" : "following every link");
         CFileInfoArray list;
         list.SetTellLinksFollowedOut(true);
+        list.SetRefuseOthersLinks(refusing);
         list.AddDir(pm::HostPath::fromNative(scanned), "*.txt", true, CFileInfoArray::SortNone,
                     false);
         EXPECT_EQ(relativePaths(list, scanned),
@@ -936,10 +942,81 @@ TEST(FileScan, ATreeDeeperThanTheFoldersHeldIsFoundWhole)
         below += "d/";
         makeFolder(folder);
     }
+    for (const bool refusing : {false, true}) {
+        SCOPED_TRACE(refusing ? "refusing other users' links" : "following every link");
+        CFileInfoArray list;
+        list.SetRefuseOthersLinks(refusing);
+        EXPECT_EQ(list.AddDir(pm::HostPath::fromNative(dir.file("deep")), "*.txt", true,
+                              CFileInfoArray::SortNone, false),
+                  kLevels);
+        EXPECT_EQ(relativePaths(list, dir.file("deep")), expected);
+        EXPECT_TRUE(list.GetUnreadFolders().empty());
+    }
+}
+
+// A scan that refuses other users' links takes nothing through one: a link
+// another user owns among the entries, at a file's or a folder's name, or on
+// the way of the author's own link, is neither entered nor listed and is
+// kept with the refusal, which names it, where it leads and its owner; the
+// folder given, reached through one, is a folder that cannot be read. The
+// author's own links are followed.
+TEST(FileScan, AScanThatRefusesOtherUsersLinksTakesNothingThroughThem)
+{
+    TempDir dir;
+    const std::string base = std::filesystem::canonical(dir.path()).string();
+    const std::string tree = base + "/tree";
+    const std::string home = base + "/home";
+    makeFolder(tree);
+    makeFolder(home);
+    makeFolder(home + "/keys");
+    makeFolder(home + "/docs");
+    writeBytes(tree + "/a.txt", "the team's");
+    writeBytes(home + "/secret.txt", "the author's secret");
+    writeBytes(home + "/keys/id_rsa", "the author's key");
+    writeBytes(home + "/docs/notes.txt", "the author's notes");
+    std::string why;
+    if (!pm::test::makeOthersLink(home + "/secret.txt", tree + "/theirs.txt", why) ||
+        !pm::test::makeOthersLink(home + "/keys", tree + "/keys", why) ||
+        !pm::test::makeOthersLink(tree, base + "/shared", why))
+        GTEST_SKIP() << why;
+    ASSERT_EQ(::symlink((home + "/docs").c_str(), (tree + "/mine").c_str()), 0);
+    ASSERT_EQ(::symlink("keys/id_rsa", (tree + "/mine-to-theirs").c_str()), 0);
+    const std::string owner = pm::ownerName(pm::test::kAnotherUser);
+    const auto refusal = [&](const std::string &link, const std::string &target) {
+        return "The link \"" + link + "\" to \"" + target + "\" belongs to another user (" +
+               owner + ") and is not followed";
+    };
+
     CFileInfoArray list;
-    EXPECT_EQ(list.AddDir(pm::HostPath::fromNative(dir.file("deep")), "*.txt", true,
-                          CFileInfoArray::SortNone, false),
-              kLevels);
-    EXPECT_EQ(relativePaths(list, dir.file("deep")), expected);
+    list.SetRefuseOthersLinks(true);
+    list.AddDir(pm::HostPath::fromNative(tree), "*", true, CFileInfoArray::SortNone, false);
+    EXPECT_EQ(relativePaths(list, tree), (std::vector<std::string>{"mine/notes.txt", "a.txt"}));
+    std::vector<std::string> refused;
+    for (const CFileInfoArray::SkippedLink &link : list.GetRefusedLinks())
+        refused.push_back(CFileInfoArray::RefusedLinkText(link));
+    EXPECT_EQ(refused,
+              (std::vector<std::string>{
+                  "Skipped a link: " + tree + "/keys (" + refusal(tree + "/keys", home + "/keys") +
+                      ")",
+                  "Skipped a link: " + tree + "/mine-to-theirs (" +
+                      refusal(tree + "/keys", home + "/keys") + ")",
+                  "Skipped a link: " + tree + "/theirs.txt (" +
+                      refusal(tree + "/theirs.txt", home + "/secret.txt") + ")"}));
     EXPECT_TRUE(list.GetUnreadFolders().empty());
+    EXPECT_TRUE(list.GetSkippedLinks().empty());
+
+    CFileInfoArray through;
+    through.SetRefuseOthersLinks(true);
+    EXPECT_EQ(through.AddDir(pm::HostPath::fromNative(base + "/shared"), "*", true,
+                             CFileInfoArray::SortNone, false),
+              0);
+    ASSERT_EQ(through.GetUnreadFolders().size(), 1u);
+    EXPECT_EQ(CFileInfoArray::UnreadFolderText(through.GetUnreadFolders().front()),
+              "Could not read folder: " + base + "/shared (" + refusal(base + "/shared", tree) +
+                  ")");
+
+    // A scan of the designer's follows every link, as the system resolves it.
+    CFileInfoArray following;
+    following.AddDir(pm::HostPath::fromNative(tree), "*", true, CFileInfoArray::SortNone, false);
+    EXPECT_EQ(following.GetSize(), 5);
 }

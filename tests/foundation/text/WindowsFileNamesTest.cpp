@@ -3,11 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // Each name either goes to Windows as it stands ("" expected) or is told
 // with what Windows would make of it.
+namespace {
+
+std::string repeated(const std::string &text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+} // namespace
+
 TEST(WindowsFileNames, NamesWindowsCannotCreateAreToldWithTheReason)
 {
+    const std::string emoji = "\xF0\x9F\x98\x80";
     const struct
     {
         std::string name;
@@ -75,6 +89,18 @@ TEST(WindowsFileNames, NamesWindowsCannotCreateAreToldWithTheReason)
          "a space at the end"},
         {"..", "\"..\" ends in a dot, which Windows takes off the name", "the parent's name"},
         {"sub ", "\"sub \" ends in a space, which Windows takes off the name", "a folder's name"},
+        {std::string(255, 'n'), "", "as long as a name may be"},
+        {repeated("\xC3\xA9", 255), "", "255 characters of two bytes each"},
+        {std::string(256, 'n'),
+         "\"" + std::string(256, 'n') + "\" is 256 characters long, and Windows takes at most "
+                                         "255 in a name",
+         "one character too many"},
+        {std::string(127, 'n') + repeated(emoji, 64), "",
+         "a character beyond U+FFFF counts twice: 127 and 128 are 255"},
+        {std::string(128, 'n') + repeated(emoji, 64),
+         "\"" + std::string(128, 'n') + repeated(emoji, 64) +
+             "\" is 256 characters long, and Windows takes at most 255 in a name",
+         "and 128 and 128 are one too many"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
@@ -82,4 +108,67 @@ TEST(WindowsFileNames, NamesWindowsCannotCreateAreToldWithTheReason)
     }
     EXPECT_EQ(pm::windowsNameShown("a\x1F" "b\x7F" "c"), "a\\x1Fb\x7F" "c")
         << "only the control characters below a space are written out";
+}
+
+// One name to Windows: what one folder of the installing machine holds
+// under either spelling. Each row's texts are one name; the next row's are
+// another.
+TEST(WindowsFileNames, PathsAreFoldedAsWindowsFoldsThem)
+{
+    const struct
+    {
+        std::vector<std::string> spellings;
+        std::string folded;
+        const char *why;
+    } rows[] = {
+        {{"%AppFolder%\\Sub", "%AppFolder%\\sub", "%AppFolder%/SUB/", "%AppFolder%\\Sub.",
+          "%AppFolder%\\Sub .. ", "%AppFolder%\\.\\Sub", "%AppFolder%\\x\\..\\Sub",
+          "%AppFolder%\\\\Sub", "%AppFolder%\\x.\\..\\Sub"},
+         "%AppFolder%\\SUB",
+         "letter case, final dots and spaces, \".\" and \"..\", doubled separators"},
+        {{"%APPFOLDER%\\Sub"}, "%APPFOLDER%\\SUB",
+         "a session variable's name keeps its case: the setup replaces only its own spelling"},
+        {{"%AppFolder%\\..\\Sub", "%AppFolder%\\x\\..\\..\\sub"}, "%AppFolder%\\..\\SUB",
+         "\"..\" after a variable leads where the variable's value does"},
+        {{"Sub", "x\\..\\Sub", "sub."}, "SUB", "a relative path"},
+        {{"..\\Sub"}, "..\\SUB", "\"..\" at the start of a relative path stays"},
+        {{"C:\\Program Files\\App", "c:/program files/app/", "C:\\..\\Program Files\\App"},
+         "C:\\PROGRAM FILES\\APP", "a drive is a root \"..\" does not climb above"},
+        {{"\\\\server\\share\\x", "\\\\SERVER\\share\\..\\X"}, "\\\\SERVER\\SHARE\\X",
+         "a network share is a root too, its two separators kept"},
+        {{"caf\xC3\xA9.txt", "CAF\xC3\x89.TXT"}, "CAF\xC3\x89.TXT",
+         "letters beyond ASCII as the one case rule folds them"},
+        {{"a%b", "A%B"}, "A%B", "a lone \"%\" is no variable"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        for (const std::string &spelling : row.spellings)
+            EXPECT_EQ(pm::windowsFoldedPath(spelling), row.folded) << spelling;
+    }
+}
+
+// The names of a target path the build knows whole: after its last session
+// variable, or after its root.
+TEST(WindowsFileNames, TheNamesAfterTheLastVariableAreKnownWhole)
+{
+    const auto names = [](std::string_view path) {
+        std::vector<std::string> found;
+        for (const pm::WholeName &name : pm::windowsWholeNames(path))
+            found.push_back(std::string(name.before) + "|" + std::string(name.name));
+        return found;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names("%AppFolder%\\a\\CON"),
+              (Names{"%AppFolder%\\|a", "%AppFolder%\\a\\|CON"}));
+    EXPECT_EQ(names("%AppFolder%\\a:b%Sub%\\x"), (Names{"%AppFolder%\\a:b%Sub%\\|x"}));
+    EXPECT_EQ(names("%AppFolder%"), Names{});
+    EXPECT_EQ(names("%AppFolder%\\.\\..\\\\x"), (Names{"%AppFolder%\\.\\..\\\\|x"}));
+    EXPECT_EQ(names("C:\\Apps\\x"), (Names{"C:\\|Apps", "C:\\Apps\\|x"}));
+    EXPECT_EQ(names("\\\\server\\share\\x"), (Names{"\\\\server\\share\\|x"}));
+    EXPECT_EQ(names("uninstall.xml"), (Names{"|uninstall.xml"}));
+
+    EXPECT_EQ(pm::windowsKnownLength("%AppFolder%\\abc"), 4u);
+    EXPECT_EQ(pm::windowsKnownLength("C:\\abc"), 6u);
+    EXPECT_EQ(pm::windowsKnownLength("%A%\\\xF0\x9F\x98\x80\xC3\xA9"), 4u)
+        << "a character beyond U+FFFF counts twice";
 }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string path = pm::fuzz::writeInput("cmdbars/cmdbars.dat", data, size);
     const pm::CommandBarCustomization read = pm::CommandBarCustomization::load(path);
     const std::string saved = pm::fuzz::privateFolder() + "/cmdbars/saved.dat";
-    if (!read.save(saved).ok())
+    if (!read.saveTo(saved).ok())
         std::abort();
     const pm::CommandBarCustomization again = pm::CommandBarCustomization::load(saved);
     const pm::CommandBarCustomization third = pm::CommandBarCustomization::parse(again.text());

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using pm::test::TempDir;
@@ -366,6 +368,55 @@ TEST(Themes, AMissingThemesCopyTakesOnlyWhatLiesInTheThemesFolder)
                   "/Green/picture.bmp (to ../picture.bmp)");
     EXPECT_EQ(ui.messages[1].caption, "Success");
     EXPECT_EQ(readBytes(documents + "/private.txt"), "private");
+}
+
+// A link that leads out of the folder the author chose, or out of the theme's
+// folder, is left out without being entered (nothing below it is looked at:
+// here a dead link where it leads), whether it leads to a folder, a device or
+// a named pipe. Each link left out, and a dead link, is told once, however
+// many of the search's and the copy's scans met it.
+TEST(Themes, LocateMissingThemeTellsEachLinkLeftOutOnceAndEntersNone)
+{
+    Folders f;
+    writeTheme(f.product + "/Default", "Default", 1, 0x11);
+    writeTheme(f.extra + "/Green", "Green", 0, 0x33);
+    const std::string outside = f.dir.file("outside");
+    fs::create_directories(outside + "/Sub");
+    fs::create_symlink("nowhere", outside + "/Sub/dead");
+    ASSERT_EQ(::mkfifo((outside + "/fifo").c_str(), 0600), 0);
+    ASSERT_TRUE(fs::exists("/dev/zero"));
+    fs::create_directory_symlink(outside, f.extra + "/Green/abs");
+    fs::create_symlink("/dev/zero", f.extra + "/Green/zero");
+    fs::create_symlink(outside + "/fifo", f.extra + "/Green/pipe");
+    fs::create_symlink("missing.bmp", f.extra + "/Green/dead");
+
+    Agreeing ui;
+    pm::ScopedUserInteraction scope(ui);
+    PickFolder picker(f.extra);
+    CPMRThemeManager themes;
+    themes.SetOwnThemesFolder(f.allUsers);
+    themes.SetFolderPicker(&picker);
+    themes.LoadThemes({f.product});
+    Project project;
+    project.theme = "Green";
+    themes.SetProject(&project);
+    themes.UpdateScreenThemes(true, {});
+
+    EXPECT_EQ(project.banner(0), 0x33u);
+    std::vector<std::string> copied;
+    for (const auto &entry : fs::recursive_directory_iterator(f.allUsers + "/Green"))
+        copied.push_back(fs::relative(entry.path(), f.allUsers + "/Green").string());
+    EXPECT_EQ(copied, std::vector<std::string>{"Green.xml"});
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].caption, "Warning");
+    const std::string green = f.extra + "/Green/";
+    EXPECT_EQ(ui.messages[0].text,
+              "Skipped a link that leads nowhere: " + green + "dead (No such file or directory)\n"
+              "Skipped a link that leads out of the folder: " + green + "abs (to " + outside + ")\n"
+              "Skipped a link that leads out of the folder: " + green + "pipe (to " + outside +
+                  "/fifo)\n"
+              "Skipped a link that leads out of the folder: " + green + "zero (to /dev/zero)");
+    EXPECT_EQ(ui.messages[1].caption, "Success");
 }
 
 TEST(Themes, CreatedThemesAreSavedAndOnlyAllUsersThemesLoseTheirFiles)

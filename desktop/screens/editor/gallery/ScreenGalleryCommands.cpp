@@ -113,7 +113,7 @@ void ExportScreenLanguage(QWidget *parent, CPMRScreenBase &screen, std::size_t i
     const std::string folder = ExportFolder(preferences);
     CreateFolderPath(pm::HostPath::fromNative(folder));
     const std::string proposed = folder + "/" + screen.m_Name + "_" + language + ".xml";
-    const std::string path = Replaceable<ScreenStringFileDialogs>::current().save(
+    const std::string path = Replaceable<ScreenStringFileDialogs>::current().chooseSaveFile(
         parent, QStringLiteral("Export %1 Strings").arg(toQString(language)), proposed);
     if (path.empty())
         return;

@@ -22,7 +22,7 @@ struct ScreenStringFileDialogs
 {
     // Save: the title ("Export <language> Strings") and the proposed path.
     std::function<std::string(QWidget *parent, const QString &title, const std::string &proposed)>
-        save;
+        chooseSaveFile;
     // Open: the folder to start in.
     std::function<std::string(QWidget *parent, const std::string &folder)> open;
 };

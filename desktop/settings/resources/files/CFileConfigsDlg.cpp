@@ -20,8 +20,7 @@ std::string chooseFile(QWidget *parent, const std::string &folder)
     return pm::chooseHostPath(parent,
                               {.caption = QStringLiteral("Open"),
                                .start = pm::HostPath::fromNative(folder),
-                               .nameFilters = {QStringLiteral("All Files (*)")},
-                               .readOnly = true})
+                               .nameFilters = {QStringLiteral("All Files (*)")}})
         .native();
 }
 

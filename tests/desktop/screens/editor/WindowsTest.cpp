@@ -46,6 +46,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace pm;
@@ -72,6 +78,42 @@ void doubleClick(QWidget *widget, QPoint at)
     QApplication::sendEvent(widget, &dbl);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }
+
+// The names of the files opened in the watched folders since it was made
+// (the folder itself, listed, as "."), in order.
+class FilesOpened
+{
+public:
+    explicit FilesOpened(const std::vector<std::string> &folders)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const std::string &folder : folders)
+            EXPECT_GE(::inotify_add_watch(m_fd, folder.c_str(), IN_OPEN | IN_ACCESS), 0) << folder;
+    }
+    ~FilesOpened() { ::close(m_fd); }
+    FilesOpened(const FilesOpened &) = delete;
+    FilesOpened &operator=(const FilesOpened &) = delete;
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> found;
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+            if (length <= 0)
+                break;
+            for (const char *at = buffer; at < buffer + length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                found.emplace_back(event->len > 0 ? event->name : ".");
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return found;
+    }
+
+private:
+    int m_fd;
+};
 
 // A Custom screen in the preview, its messages recorded from the moment it is shown.
 struct RunMode : ::testing::Test
@@ -322,28 +364,54 @@ TEST_F(RunMode, PackageTreesCheckAndReportAndGoBackIntoTheScreen)
     EXPECT_EQ(kept->GetFirstChild()->GetData()->Install, 0) << "the user's check went back";
 }
 
+// A page's pictures and style sheets, named by an absolute path, a file
+// address or a name in the designer's working folder (with or without its
+// extension), are neither read nor drawn, and no link is followed.
 TEST_F(RunMode, HtmlTextLoadsNothingAndFollowsNoLink)
 {
     TempDir dir;
+    TempDir work;
+    const std::string pictures = dir.file("pictures");
+    std::filesystem::create_directories(pictures);
+    const std::string absolute = pictures + "/local.png";
     HeadlessImage picture;
-    picture.Create(4, 4, 24);
-    ASSERT_EQ(picture.SaveFile(pm::HostPath::fromNative(dir.file("local.png")), CISImageEx::kFormatAuto), 0);
+    picture.Create(30, 30, 24);
+    picture.Fill(rgb(30, 200, 40));
+    for (const std::string &file : {absolute, work.file("near.png"), work.file("guessed.png")})
+        ASSERT_EQ(picture.SaveFile(pm::HostPath::fromNative(file), CISImageEx::kFormatAuto), 0);
+    writeBytes(work.file("sheet.css"), "p { background-color: #1ec828 }");
+    const ScopedWorkingDirectory there(work.path());
     auto *html = dynamic_cast<CPMRCtrlScrollingText *>(Place(screen(), 3, {10, 80, 300, 200}));
     html->m_IsHTML = 1;
     setMessage(screen(), html->GetTextMessageId(),
-               "<p>Local <img src=\"file://" + dir.file("local.png")
-                   + "\"> remote <img src=\"http://example.invalid/a.png\"> "
-                     "<a href=\"http://example.invalid/\">a link</a></p>");
+               "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"sheet.css\"></head>"
+               "<body><p>Local <img src=\"" + absolute + "\"> <img src=\"file://" + absolute
+                   + "\" width=\"30\" height=\"30\"> near <img src=\"near.png\"> "
+                     "<img src=\"guessed\"> remote <img src=\"http://example.invalid/a.png\"> "
+                     "<a href=\"http://example.invalid/\">a link</a></p>"
+                     "<table background=\"" + absolute + "\"><tr><td background=\"near.png\">"
+                     "cell</td></tr></table></body></html>");
+    FilesOpened opened({pictures, work.path()});
     show();
     auto *view = dynamic_cast<CPMRHtmlView *>(WidgetOf(*html));
     ASSERT_NE(view, nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(view->toPlainText().contains(QStringLiteral("a link")),
                              pm::test::kEventGuardMs);
     EXPECT_EQ(html->m_bHtmlPending, 0) << "the text waited for the blank page";
-    EXPECT_GE(view->RefusedResources(), 2) << "both pictures were asked for and refused";
+    const QImage shot = view->grab().toImage();
+    int green = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - 30) + std::abs(c.green() - 200) + std::abs(c.blue() - 40) < 60)
+                ++green;
+        }
+    }
+    EXPECT_EQ(green, 0) << "no picture and no style sheet is drawn";
+    EXPECT_EQ(opened.names(), std::vector<std::string>{}) << "no file is opened";
     EXPECT_TRUE(view->document()
                     ->resource(QTextDocument::ImageResource,
-                               QUrl(QString::fromStdString("file://" + dir.file("local.png"))))
+                               QUrl(QString::fromStdString("file://" + absolute)))
                     .isNull());
     QTextCursor at = view->document()->find(QStringLiteral("a link"));
     ASSERT_FALSE(at.isNull());

@@ -13,6 +13,7 @@
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
+#include "support/ui/ReadOnlyFileDialog.h"
 #include "support/ui/UserInput.h"
 
 #include "foundation/images/ImageFiles.h"
@@ -260,6 +261,7 @@ TEST(BackgroundWindowPage, TheImageIsChosenThroughThePreviewDialog)
     pm::test::ModalDialogDriver driver([&](QWidget &dialog) {
         auto *files = qobject_cast<CImagePreviewFileDlg *>(&dialog);
         ASSERT_NE(files, nullptr);
+        pm::test::expectReadOnlyFileDialog(*files, "Select Image File");
         title = files->windowTitle();
         files->setDirectory(QString::fromStdString(image.parent_path().string()));
         pm::test::selectFileAsUser(*files, QString::fromStdString(image.string()));

@@ -1,18 +1,26 @@
 #include "desktop/screens/editor/windows/edits/CPMRHtmlView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPointer>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace pm {
 
 namespace {
 
-// A document that loads nothing from anywhere: its resources stay empty.
+// A document that loads nothing from anywhere: its resources stay empty and
+// its pictures are never read.
 class SealedTextDocument final : public QTextDocument
 {
 public:
-    explicit SealedTextDocument(QObject *parent) : QTextDocument(parent) {}
+    explicit SealedTextDocument(QObject *parent) : QTextDocument(parent)
+    {
+        documentLayout()->registerHandler(QTextFormat::ImageObject, new UnloadedPicture(this));
+    }
     int refused = 0;
 
 protected:
@@ -24,6 +32,17 @@ protected:
 };
 
 } // namespace
+
+QSizeF UnloadedPicture::intrinsicSize(QTextDocument *, int, const QTextFormat &format)
+{
+    const QTextImageFormat picture = format.toImageFormat();
+    return {std::max(0.0, picture.width()), std::max(0.0, picture.height())};
+}
+
+void UnloadedPicture::drawObject(QPainter *, const QRectF &, QTextDocument *, int,
+                                 const QTextFormat &)
+{
+}
 
 CPMRHtmlView::CPMRHtmlView()
 {

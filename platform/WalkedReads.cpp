@@ -1,0 +1,294 @@
+#include "platform/WalkedReads.h"
+
+#include "platform/HeldFolder.h"
+#include "platform/HostFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pm {
+
+namespace {
+
+using Folder = std::shared_ptr<const HeldFolder>;
+
+// Folders kept open under their paths, the least used going first once more
+// than `most` are kept.
+class FolderStore
+{
+public:
+    explicit FolderStore(std::size_t most) : m_most(most) {}
+
+    // The folder kept at `key`, made the last used; null when none is.
+    Folder find(std::string_view key)
+    {
+        const auto found = m_folders.find(key);
+        if (found == m_folders.end())
+            return nullptr;
+        m_order.splice(m_order.begin(), m_order, found->second.place);
+        return found->second.folder;
+    }
+    void keep(std::string_view key, const Folder &folder)
+    {
+        if (find(key))
+            return;
+        m_order.emplace_front(key);
+        m_folders.emplace(m_order.front(), Kept{folder, m_order.begin()});
+        while (m_folders.size() > m_most) {
+            m_folders.erase(m_order.back());
+            m_order.pop_back();
+        }
+    }
+    void clear()
+    {
+        m_folders.clear();
+        m_order.clear();
+    }
+
+private:
+    struct Kept
+    {
+        Folder folder;
+        std::list<std::string>::iterator place;
+    };
+    // Looked up by the leading part of a path, without copying it.
+    struct KeyHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const
+        {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    std::size_t m_most;
+    std::unordered_map<std::string, Kept, KeyHash, std::equal_to<>> m_folders;
+    // The keys, the last used first.
+    std::list<std::string> m_order;
+};
+
+// A folder at a depth of a multiple of this is kept as a landmark; of the
+// rest of a way walked, the last this many folders are kept. A tree read in
+// another order than it was walked (its deepest files first) is so walked
+// again from a folder near the one wanted, never from the root.
+constexpr std::size_t kLandmarkEvery = 16;
+// The folders kept besides the landmarks: the folders of the files being
+// compressed at once and the ways down to them.
+constexpr std::size_t kMostRecentFolders = 128;
+constexpr std::size_t kMostLandmarks = 256;
+
+// The folders walked during the builds that run, by their paths as the
+// readers named them (whole names, one "/" between, no "." or ".."), and
+// the root.
+class KeptFolders
+{
+public:
+    void begin()
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_builds;
+    }
+    void end()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (--m_builds == 0) {
+            m_recent.clear();
+            m_landmarks.clear();
+            m_root.reset();
+        }
+    }
+    bool active()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_builds > 0;
+    }
+
+    // The folder `names` lead to from the root, walked on from the deepest
+    // folder of the way kept.
+    Status hold(const std::vector<std::string> &names, Folder &folder);
+
+private:
+    Folder find(std::string_view key)
+    {
+        Folder found = m_recent.find(key);
+        return found ? found : m_landmarks.find(key);
+    }
+
+    std::mutex m_mutex;
+    int m_builds = 0;
+    Folder m_root;
+    FolderStore m_recent{kMostRecentFolders};
+    FolderStore m_landmarks{kMostLandmarks};
+};
+
+KeptFolders &keptFolders()
+{
+    static KeptFolders kept;
+    return kept;
+}
+
+Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder)
+{
+    // The way's folders are kept under "/a", "/a/b", ...: the deepest kept
+    // is looked for from the folder itself upward, each key the leading part
+    // of the whole.
+    std::string key;
+    std::vector<std::size_t> ends;
+    ends.reserve(names.size());
+    for (const std::string &name : names) {
+        key += '/';
+        key += name;
+        ends.push_back(key.size());
+    }
+    Folder start;
+    std::size_t walked = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        for (std::size_t i = ends.size(); i > 0 && !start; --i) {
+            if ((start = find(std::string_view(key).substr(0, ends[i - 1]))))
+                walked = i;
+        }
+        if (!start)
+            start = m_root;
+    }
+    if (!start) {
+        auto root = std::make_shared<HeldFolder>();
+        if (Status opened = HeldFolder::openToRead(HostPath::fromNative("/"), *root);
+            !opened.ok())
+            return opened;
+        start = root;
+        const std::lock_guard lock(m_mutex);
+        if (m_builds > 0 && !m_root)
+            m_root = start;
+    }
+    // Each name below the folder before it, as the walk takes it.
+    for (std::size_t i = walked; i < names.size(); ++i) {
+        auto next = std::make_shared<HeldFolder>();
+        if (Status opened = start->openBelow(names[i], *next); !opened.ok())
+            return opened;
+        start = next;
+        const bool landmark = (i + 1) % kLandmarkEvery == 0;
+        if (!landmark && i + kLandmarkEvery < names.size())
+            continue;
+        const std::lock_guard lock(m_mutex);
+        if (m_builds > 0)
+            (landmark ? m_landmarks : m_recent).keep(std::string_view(key).substr(0, ends[i]),
+                                                     start);
+    }
+    folder = std::move(start);
+    return Status::success();
+}
+
+} // namespace
+
+namespace {
+
+// The names of an absolute path with nothing the walk would read otherwise
+// than a kept folder's name ("." and ".."); false for any other path.
+bool plainNames(std::string_view path, std::vector<std::string> &names)
+{
+    if (path.empty() || path.front() != '/')
+        return false;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start) {
+            const std::string_view name = path.substr(start, end - start);
+            if (name == "." || name == "..")
+                return false;
+            names.emplace_back(name);
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+WalkedReads::WalkedReads()
+{
+    keptFolders().begin();
+}
+
+WalkedReads::~WalkedReads()
+{
+    keptFolders().end();
+}
+
+bool readsAreWalked()
+{
+    return keptFolders().active();
+}
+
+namespace {
+
+// The folder of `path` held as openWalked holds it, and the name in it; an
+// empty name when the path ends in a folder's own name ("x/", "x/.",
+// "x/.."): the folder held is then the whole path's.
+Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &held,
+                    std::string &name)
+{
+    if (path.empty() || path.isUnreachable())
+        return Status::failure(path.shown() + ": " + errorText(ENOENT), ENOENT);
+    const std::string &native = path.native();
+    const std::size_t slash = native.find_last_of('/');
+    name = slash == std::string::npos ? native : native.substr(slash + 1);
+    std::string folder = slash == std::string::npos ? std::string(".")
+                         : slash == 0               ? std::string("/")
+                                                    : native.substr(0, slash);
+    if (name.empty() || name == "." || name == "..") {
+        folder = native;
+        name.clear();
+    }
+    std::vector<std::string> names;
+    if (readsAreWalked() && plainNames(folder, names))
+        return keptFolders().hold(names, held);
+    auto walked = std::make_shared<HeldFolder>();
+    if (Status opened = HeldFolder::openToRead(HostPath::fromNative(folder), *walked);
+        !opened.ok())
+        return opened;
+    held = std::move(walked);
+    return Status::success();
+}
+
+} // namespace
+
+Status lookWalked(const HostPath &path, struct stat &info)
+{
+    std::shared_ptr<const HeldFolder> held;
+    std::string name;
+    if (Status walked = holdFolderOf(path, held, name); !walked.ok())
+        return walked;
+    return name.empty() ? held->info(info) : held->lookFollowing(name, info);
+}
+
+Status openWalked(const HostPath &path, int flags, int &fd, std::string *where)
+{
+    fd = -1;
+    std::shared_ptr<const HeldFolder> held;
+    std::string name;
+    if (Status walked = holdFolderOf(path, held, name); !walked.ok())
+        return walked;
+    if (!name.empty())
+        return held->openFollowing(name, flags, fd, where);
+    fd = ::openat(held->fd(), ".", (flags & ~O_NOFOLLOW) | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return Status::failure(held->path().native() + ": " + errorText(error), error);
+    }
+    if (where != nullptr)
+        *where = held->path().native();
+    return Status::success();
+}
+
+} // namespace pm

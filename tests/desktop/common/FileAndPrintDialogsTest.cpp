@@ -1,0 +1,221 @@
+// The program's file and print dialogs change nothing on disk by a path: the
+// file dialogs are read-only and make a new folder through the platform, the
+// print dialog offers no file.
+
+#include "desktop/common/dialogs/CSelectFolderDialog.h"
+#include "desktop/common/dialogs/HostFileDialog.h"
+#include "desktop/common/dialogs/PrinterChoice.h"
+#include "desktop/common/dialogs/ProgramFileDialog.h"
+#include "desktop/common/interaction/QtText.h"
+#include "desktop/common/interaction/QtUserInteraction.h"
+
+#include "support/TestSupport.h"
+#include "support/ui/ModalDialogDriver.h"
+#include "support/ui/QtTestEnvironment.h"
+#include "support/ui/ReadOnlyFileDialog.h"
+#include "support/ui/UserInput.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using pm::test::ModalDialogDriver;
+
+TEST(FileDialogs, EveryFileAndFolderDialogOfTheProgramChangesNothingOnDisk)
+{
+    pm::test::TempDir temp;
+    pm::test::writeBytes(temp.file("notes.txt"), "the author's notes");
+    const pm::HostPath start = pm::HostPath::fromNative(temp.path());
+    using Pick = pm::HostFileRequest::Pick;
+    const auto host = [&](Pick pick) {
+        return [&, pick] { (void)pm::chooseHostPaths(nullptr, {.start = start, .pick = pick}); };
+    };
+    pm::QtUserInteraction interaction;
+    const struct
+    {
+        const char *which;
+        std::function<void()> open;
+    } rows[] = {
+        {"Open", host(Pick::ExistingFile)},
+        {"Open several", host(Pick::ExistingFiles)},
+        {"a name with Open", host(Pick::AnyFile)},
+        {"Save", host(Pick::SaveFile)},
+        {"a folder", host(Pick::Folder)},
+        {"Select folder",
+         [&] {
+             CSelectFolderDialog dialog(false, pm::toQString(temp.path()));
+             dialog.exec();
+         }},
+        {"Select folder with files",
+         [&] {
+             CSelectFolderDialog dialog(true, pm::toQString(temp.path()), QStringLiteral("*.txt"));
+             dialog.exec();
+         }},
+        {"the core's Open", [&] { (void)interaction.chooseFile("Open", start, "", false); }},
+        {"the core's Save As", [&] { (void)interaction.chooseFile("Save As", start, "", true); }},
+        {"one its maker made writable",
+         [&] {
+             pm::ProgramFileDialog dialog(nullptr, QStringLiteral("Open"),
+                                          pm::toQString(temp.path()));
+             dialog.setOption(QFileDialog::ReadOnly, false);
+             dialog.exec();
+         }},
+    };
+    for (const auto &row : rows) {
+        ModalDialogDriver look([&](QWidget &dialog) {
+            pm::test::expectReadOnlyFileDialog(dialog, row.which);
+        });
+        row.open();
+        EXPECT_TRUE(look.ran()) << row.which;
+    }
+    EXPECT_EQ(pm::test::readBytes(temp.file("notes.txt")), "the author's notes");
+}
+
+TEST(FileDialogs, NewFolderIsMadeThroughTheFolderShownNeverThroughAnotherUsersLink)
+{
+    pm::test::TempDir temp;
+    const std::string own = temp.file("own");
+    const std::string documents = temp.file("home/Documents");
+    std::filesystem::create_directories(own);
+    std::filesystem::create_directories(documents);
+    pm::test::makeSharedFolder(temp.file("shared"));
+    std::string why;
+    const bool planted = pm::test::makeOthersLink(documents, temp.file("shared/work"), why);
+
+    const struct
+    {
+        std::string shown;    // the folder the dialog shows
+        const char *typed;    // the new folder's name
+        std::string made;     // where it is made; empty: nowhere
+        std::string notMade;  // where it must not be
+        const char *told;     // a part of the message; null: none
+        bool needsPlant;
+    } rows[] = {
+        {own, "Made", own + "/Made", {}, nullptr, false},
+        {own, "a/b", {}, own + "/a", "is no name of a file", false},
+        {temp.file("shared/work"), "Made", {}, documents + "/Made", "belongs to another user",
+         true},
+    };
+    for (const auto &row : rows) {
+        if (row.needsPlant && !planted) {
+            // Only root plants another user's link (as CI runs the tests).
+            std::printf("skipped %s: %s\n", row.typed, why.c_str());
+            continue;
+        }
+        pm::ProgramFileDialog dialog(nullptr, QStringLiteral("Save As"), pm::toQString(row.shown));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        QString told;
+        QStringList selected;
+        std::unique_ptr<ModalDialogDriver> name;
+        std::unique_ptr<ModalDialogDriver> message;
+        ModalDialogDriver look([&](QWidget &) {
+            auto *button = dialog.findChild<QAbstractButton *>(QStringLiteral("newFolderButton"));
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isEnabled() && button->isVisible()) << "New Folder is offered";
+            name = std::make_unique<ModalDialogDriver>([&](QWidget &asked) {
+                auto *input = qobject_cast<QInputDialog *>(&asked);
+                ASSERT_NE(input, nullptr);
+                EXPECT_EQ(input->textValue(), QStringLiteral("New Folder"));
+                if (row.told != nullptr) {
+                    message = std::make_unique<ModalDialogDriver>([&](QWidget &box) {
+                        if (auto *shown = qobject_cast<QMessageBox *>(&box))
+                            told = shown->text();
+                        EXPECT_TRUE(pm::test::clickButton(box, QStringLiteral("OK")));
+                    });
+                }
+                input->setTextValue(QString::fromUtf8(row.typed));
+                input->accept();
+            });
+            button->click();
+            selected = dialog.selectedFiles();
+        });
+        dialog.exec();
+        ASSERT_TRUE(look.ran() && name && name->ran()) << row.typed;
+        if (!row.made.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(row.made)) << row.made;
+            EXPECT_TRUE(selected.contains(pm::toQString(row.made)))
+                << "the new folder is selected: " << selected.join(QLatin1Char(' ')).toStdString();
+        }
+        if (!row.notMade.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(row.notMade)) << row.notMade;
+        }
+        if (row.told != nullptr) {
+            ASSERT_TRUE(message && message->ran()) << row.typed;
+            EXPECT_TRUE(told.startsWith(QStringLiteral("Could not create folder:\n")))
+                << told.toStdString();
+            EXPECT_TRUE(told.contains(QString::fromLatin1(row.told))) << told.toStdString();
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(documents)) << "nothing went through the link";
+}
+
+// The print dialog of the program: the options asked for, never a file; no
+// printer of the system, no printing.
+TEST(PrintDialog, OffersNoFileAndPrintsOnlyOnAPrinterOfTheSystem)
+{
+    pm::test::TempDir temp;
+    const std::string home = temp.file("home");
+    std::filesystem::create_directories(home);
+    const pm::test::ScopedEnv homeFolder("HOME", home);
+    const QAbstractPrintDialog::PrintDialogOptions asked =
+        QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+        QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize;
+    const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+
+    QPrinter printer;
+    QAbstractPrintDialog::PrintDialogOptions shown;
+    QStringList printers;
+    bool fileField = true;
+    QString told;
+    std::unique_ptr<ModalDialogDriver> message;
+    ModalDialogDriver look([&](QWidget &window) {
+        auto *dialog = qobject_cast<QPrintDialog *>(&window);
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->options();
+        if (auto *list = dialog->findChild<QComboBox *>(QStringLiteral("printers"))) {
+            for (int i = 0; i < list->count(); ++i)
+                printers << list->itemText(i);
+        }
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        fileField = file != nullptr && file->isVisible();
+        // Only where no printer is installed: nothing is printed on paper.
+        if (noPrinter) {
+            message = std::make_unique<ModalDialogDriver>([&](QWidget &box) {
+                if (auto *shownBox = qobject_cast<QMessageBox *>(&box))
+                    told = shownBox->text();
+                EXPECT_TRUE(pm::test::clickButton(box, QStringLiteral("OK")));
+            });
+            dialog->accept();
+        }
+    });
+    const bool chosen = pm::choosePrinter(printer, nullptr, asked);
+    ASSERT_TRUE(look.ran());
+    EXPECT_FALSE(shown.testFlag(QAbstractPrintDialog::PrintToFile));
+    EXPECT_EQ(shown | QAbstractPrintDialog::PrintToFile, asked) << "the other options stay";
+    EXPECT_FALSE(printers.contains(QStringLiteral("Print to File (PDF)")));
+    EXPECT_FALSE(fileField) << "no file name to type";
+    EXPECT_FALSE(chosen);
+    if (noPrinter) {
+        ASSERT_TRUE(message && message->ran());
+        EXPECT_EQ(told.toStdString(), pm::kNoPrinterText);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(home)) << "nothing written";
+}
+
+} // namespace
