@@ -3,7 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+
+struct evp_md_ctx_st;
 
 namespace pm {
 
@@ -17,27 +20,25 @@ struct ContentDigest
     friend bool operator==(const ContentDigest &, const ContentDigest &) = default;
 };
 
-// Digests bytes given in pieces of any size, as they are read or written.
+// Digests bytes given in pieces of any size, as they are read or written
+// (OpenSSL's SHA-256, which uses the processor's SHA instructions where it
+// has them).
 class ContentDigester
 {
 public:
-    // The processor's SHA instructions where it has them, or the plain
-    // rounds everywhere (the same digest either way).
-    enum class Engine { Fastest, Portable };
-    explicit ContentDigester(Engine engine = Engine::Fastest);
+    ContentDigester();
 
     void add(std::string_view bytes);
     // The digest of everything added so far; more may be added after.
     ContentDigest digest() const;
 
 private:
-    void addBlocks(const std::uint8_t *blocks, std::size_t count);
-
-    std::array<std::uint32_t, 8> m_state;
-    std::array<std::uint8_t, 64> m_pending{};
-    std::size_t m_pendingSize = 0;
+    struct Free
+    {
+        void operator()(evp_md_ctx_st *context) const;
+    };
+    std::unique_ptr<evp_md_ctx_st, Free> m_context;
     std::uint64_t m_size = 0;
-    bool m_extensions = false;
 };
 
 ContentDigest digestOf(std::string_view bytes);

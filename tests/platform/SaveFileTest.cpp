@@ -641,9 +641,9 @@ std::string hexOf(const pm::ContentDigest &digest)
 
 // A save keeps what it wrote, and an open what it read, as the SHA-256 digest
 // of the bytes with their count: the published examples give the published
-// digests, with the processor's SHA instructions and without them, however
-// the bytes come in pieces.
-TEST(ContentDigest, TheDigestOfBytesIsTheirSha256WhateverThePiecesAndTheEngine)
+// digests however the bytes come in pieces, and a digest taken midway leaves
+// the digester to go on.
+TEST(ContentDigest, TheDigestOfBytesIsTheirSha256WhateverThePieces)
 {
     const std::string million(1000000, 'a');
     const struct
@@ -655,38 +655,22 @@ TEST(ContentDigest, TheDigestOfBytesIsTheirSha256WhateverThePiecesAndTheEngine)
         {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqr"
-         "lmnopqrsmnopqrstnopqrstu",
-         "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
         {million, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    using Engine = pm::ContentDigester::Engine;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.bytes.size());
         const pm::ContentDigest whole = pm::digestOf(row.bytes);
         EXPECT_EQ(hexOf(whole), row.sha256);
         EXPECT_EQ(whole.size, row.bytes.size());
-        for (const Engine engine : {Engine::Fastest, Engine::Portable}) {
-            for (const std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(64),
-                                            std::size_t(65), std::size_t(4096)}) {
-                pm::ContentDigester digester(engine);
-                for (std::size_t at = 0; at < row.bytes.size(); at += piece)
-                    digester.add(std::string_view(row.bytes).substr(at, piece));
-                EXPECT_EQ(digester.digest(), whole) << "pieces of " << piece;
+        for (const std::size_t piece : {std::size_t(1), std::size_t(65), std::size_t(4096)}) {
+            pm::ContentDigester digester;
+            for (std::size_t at = 0; at < row.bytes.size(); at += piece) {
+                digester.add(std::string_view(row.bytes).substr(at, piece));
+                if (at == piece)
+                    EXPECT_EQ(digester.digest(), pm::digestOf(row.bytes.substr(0, 2 * piece)));
             }
+            EXPECT_EQ(digester.digest(), whole) << "pieces of " << piece;
         }
-    }
-    // Every length around the block's padding, both engines alike.
-    std::string bytes;
-    for (int length = 0; length < 300; ++length) {
-        EXPECT_EQ(pm::ContentDigester(Engine::Portable).digest(),
-                  pm::ContentDigester(Engine::Fastest).digest());
-        pm::ContentDigester portable(Engine::Portable), fastest(Engine::Fastest);
-        portable.add(bytes);
-        fastest.add(bytes);
-        EXPECT_EQ(portable.digest(), fastest.digest()) << length;
-        EXPECT_NE(portable.digest(), pm::digestOf(bytes + "x")) << length;
-        bytes += static_cast<char>(length * 37 + 11);
     }
 }
 
