@@ -135,8 +135,10 @@ int InitializeArchive(BuildContext &context, BuildReporter &reporter);
 HostPath EntryFile(const BuildContext &context, const CSetupFileData &entry, bool archive);
 // Refreshes an entry from its file with the reader of the build's input
 // (size and times only without one); false when the file does not exist.
+// `noLink`, when given, tells whether the look found no link on the file's
+// way.
 bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
-                         const HostPath &file);
+                         const HostPath &file, bool *noLink = nullptr);
 // Every file of the list read from the disk; each missing one is told and
 // the missing-file code ends the build once all were checked.
 int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataList &list,

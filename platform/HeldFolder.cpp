@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <deque>
 #include <dirent.h>
+#include <atomic>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -451,6 +455,51 @@ Status HeldFolder::openBelow(std::string_view relative, HeldFolder &held) const
         return failedAt(found, errno);
     held.m_path = HostPath::fromNative(found);
     return Status::success();
+}
+
+int openWithoutLinks(int folderFd, const std::string &relative, int flags)
+{
+    // A kernel without openat2 (before 5.6), or a filter that refuses it,
+    // says so once: every way is walked name by name after.
+    static std::atomic<bool> unavailable{false};
+    if (unavailable.load(std::memory_order_relaxed)) {
+        errno = ENOSYS;
+        return -1;
+    }
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags | O_NOFOLLOW | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, folderFd, relative.c_str(), &how, sizeof how);
+    if (fd < 0) {
+        if (errno == ENOSYS || errno == EPERM || errno == E2BIG)
+            unavailable.store(true, std::memory_order_relaxed);
+        return -1;
+    }
+    // O_PATH with O_NOFOLLOW opens a link at the last name as the link
+    // (with O_DIRECTORY too it fails as no folder).
+    if ((flags & O_PATH) != 0 && (flags & O_DIRECTORY) == 0) {
+        struct stat info {};
+        if (::fstat(static_cast<int>(fd), &info) != 0 || S_ISLNK(info.st_mode)) {
+            ::close(static_cast<int>(fd));
+            errno = ELOOP;
+            return -1;
+        }
+    }
+    return static_cast<int>(fd);
+}
+
+bool HeldFolder::openBelowWithoutLinks(std::string_view relative, HeldFolder &held) const
+{
+    if (m_fd < 0 || relative.empty() || relative.front() == '/')
+        return false;
+    const std::string names(relative);
+    const int fd = openWithoutLinks(m_fd, names, O_PATH | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    held.close();
+    held.m_fd = fd;
+    held.m_path = HostPath::fromNative(pathWithName(m_path.native(), names));
+    return true;
 }
 
 Status HeldFolder::openFollowing(std::string_view name, int flags, int &fd,

@@ -87,6 +87,12 @@ public:
     // a relative path's names are looked for here ("..": the folder above
     // this one, its links resolved), an absolute one starts at the root.
     [[nodiscard]] Status openBelow(std::string_view path, HeldFolder &held) const;
+    // Opens the folder `relative` below this one (names without "." or
+    // "..") in one step when no name on the way is a link, which is all the
+    // walk would look at: `held` then holds it and true is returned. False,
+    // `held` untouched, when a name is a link, is missing or the system
+    // cannot open a way without links: the caller walks the names then.
+    bool openBelowWithoutLinks(std::string_view relative, HeldFolder &held) const;
     // Opens the file `name` of the folder with `flags` for reading (or, with
     // O_PATH, to look at it), reached as the walk reaches a folder: a link
     // at the name is followed when the user or root owns it, its text walked
@@ -156,6 +162,12 @@ private:
 [[nodiscard]] Status openFollowingIn(int folderFd, const std::string &folderPath,
                                      std::string_view name, int flags, int &fd,
                                      std::string *where = nullptr);
+
+// Opens `relative` (names without "." or "..") below the folder open on
+// `folderFd` with `flags` (O_NOFOLLOW and O_CLOEXEC added) only when no name
+// of it is a link, its last included; -1 otherwise (errno ELOOP for a link,
+// ENOSYS where the system has no such open), as for any failure.
+int openWithoutLinks(int folderFd, const std::string &relative, int flags);
 
 // The text of the link open on `linkFd` (opened with O_PATH | O_NOFOLLOW);
 // false with errno set when it cannot be read.

@@ -278,8 +278,10 @@ Status readWholeOpenFile(int fd, const struct stat &info, std::string &bytes,
     return Status::success();
 }
 
-Status lookAtFile(const HostPath &path, struct stat &info)
+Status lookAtFile(const HostPath &path, struct stat &info, bool *noLink)
 {
+    if (noLink != nullptr)
+        *noLink = false;
     if (path.empty())
         return Status::failure(errorText(ENOENT), ENOENT);
     if (!readsAreWalked()) {
@@ -289,7 +291,7 @@ Status lookAtFile(const HostPath &path, struct stat &info)
         }
         return Status::success();
     }
-    if (const Status walked = lookWalked(path, info); !walked.ok())
+    if (const Status walked = lookWalked(path, info, noLink); !walked.ok())
         return readFailure(walked);
     return Status::success();
 }

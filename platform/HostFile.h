@@ -110,8 +110,10 @@ Status readWholeOpenFile(int fd, const struct stat &info, std::string &bytes,
 std::string fileTooLargeText(std::uint64_t size, const ReadLimit &limit);
 
 // What stands at the native path, links followed (stat), with the system's
-// text and error number when nothing can be looked at there.
-Status lookAtFile(const HostPath &path, struct stat &info);
+// text and error number when nothing can be looked at there. `noLink`, when
+// given, tells whether the look found that no name of the path is a link
+// (while a build reads; false when it did not find out).
+Status lookAtFile(const HostPath &path, struct stat &info, bool *noLink = nullptr);
 
 // Whether a failed open or look of the ones above was a link another user
 // owns on the file's way, refused while a build runs: its message names the

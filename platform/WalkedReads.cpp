@@ -29,20 +29,23 @@ public:
     explicit FolderStore(std::size_t most) : m_most(most) {}
 
     // The folder kept at `key`, made the last used; null when none is.
-    Folder find(std::string_view key)
+    // `linkFree`: whether no name of its way is a link.
+    Folder find(std::string_view key, bool &linkFree)
     {
         const auto found = m_folders.find(key);
         if (found == m_folders.end())
             return nullptr;
         m_order.splice(m_order.begin(), m_order, found->second.place);
+        linkFree = found->second.linkFree;
         return found->second.folder;
     }
-    void keep(std::string_view key, const Folder &folder)
+    void keep(std::string_view key, const Folder &folder, bool linkFree)
     {
-        if (find(key))
+        bool known = false;
+        if (find(key, known))
             return;
         m_order.emplace_front(key);
-        m_folders.emplace(m_order.front(), Kept{folder, m_order.begin()});
+        m_folders.emplace(m_order.front(), Kept{folder, linkFree, m_order.begin()});
         while (m_folders.size() > m_most) {
             m_folders.erase(m_order.back());
             m_order.pop_back();
@@ -58,6 +61,7 @@ private:
     struct Kept
     {
         Folder folder;
+        bool linkFree = false;
         std::list<std::string>::iterator place;
     };
     // Looked up by the leading part of a path, without copying it.
@@ -75,13 +79,13 @@ private:
     std::list<std::string> m_order;
 };
 
-// A folder at a depth of a multiple of this is kept as a landmark; of the
-// rest of a way walked, the last this many folders are kept. A tree read in
-// another order than it was walked (its deepest files first) is so walked
-// again from a folder near the one wanted, never from the root.
+// A folder at a depth of a multiple of this is kept as a landmark, and the
+// folder a way ends at is kept. A tree read in another order than it was
+// walked (its deepest files first) is so walked again from a folder near the
+// one wanted, never from the root.
 constexpr std::size_t kLandmarkEvery = 16;
 // The folders kept besides the landmarks: the folders of the files being
-// compressed at once and the ways down to them.
+// compressed at once.
 constexpr std::size_t kMostRecentFolders = 128;
 constexpr std::size_t kMostLandmarks = 256;
 
@@ -112,14 +116,20 @@ public:
     }
 
     // The folder `names` lead to from the root, walked on from the deepest
-    // folder of the way kept.
-    Status hold(const std::vector<std::string> &names, Folder &folder);
+    // folder of the way kept. `linkFree`: whether no name of the way is a
+    // link (false when that is not known).
+    Status hold(const std::vector<std::string> &names, Folder &folder, bool &linkFree);
+    // The deepest folder of the way `names` kept (the root when none is),
+    // and how many of the names lead to it; null when not even the root is
+    // held yet.
+    Folder deepest(const std::vector<std::string> &names, std::size_t &walked,
+                   bool &linkFree);
 
 private:
-    Folder find(std::string_view key)
+    Folder find(std::string_view key, bool &linkFree)
     {
-        Folder found = m_recent.find(key);
-        return found ? found : m_landmarks.find(key);
+        Folder found = m_recent.find(key, linkFree);
+        return found ? found : m_landmarks.find(key, linkFree);
     }
 
     std::mutex m_mutex;
@@ -135,7 +145,24 @@ KeptFolders &keptFolders()
     return kept;
 }
 
-Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder)
+namespace {
+
+// The names from `from` up to `to`, one "/" between.
+std::string joinNames(const std::vector<std::string> &names, std::size_t from, std::size_t to)
+{
+    std::string joined;
+    for (std::size_t i = from; i < to; ++i) {
+        if (i > from)
+            joined += '/';
+        joined += names[i];
+    }
+    return joined;
+}
+
+} // namespace
+
+Folder KeptFolders::deepest(const std::vector<std::string> &names, std::size_t &walked,
+                            bool &linkFree)
 {
     // The way's folders are kept under "/a", "/a/b", ...: the deepest kept
     // is looked for from the folder itself upward, each key the leading part
@@ -148,17 +175,23 @@ Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder)
         key += name;
         ends.push_back(key.size());
     }
-    Folder start;
-    std::size_t walked = 0;
-    {
-        const std::lock_guard lock(m_mutex);
-        for (std::size_t i = ends.size(); i > 0 && !start; --i) {
-            if ((start = find(std::string_view(key).substr(0, ends[i - 1]))))
-                walked = i;
+    walked = 0;
+    const std::lock_guard lock(m_mutex);
+    for (std::size_t i = ends.size(); i > 0; --i) {
+        if (Folder found = find(std::string_view(key).substr(0, ends[i - 1]), linkFree)) {
+            walked = i;
+            return found;
         }
-        if (!start)
-            start = m_root;
     }
+    linkFree = true;
+    return m_root;
+}
+
+Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder,
+                         bool &linkFree)
+{
+    std::size_t walked = 0;
+    Folder start = deepest(names, walked, linkFree);
     if (!start) {
         auto root = std::make_shared<HeldFolder>();
         if (Status opened = HeldFolder::openToRead(HostPath::fromNative("/"), *root);
@@ -169,19 +202,36 @@ Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder)
         if (m_builds > 0 && !m_root)
             m_root = start;
     }
-    // Each name below the folder before it, as the walk takes it.
-    for (std::size_t i = walked; i < names.size(); ++i) {
+    std::string key;
+    for (std::size_t i = 0; i < walked; ++i)
+        key += '/' + names[i];
+    // From landmark to landmark: each stretch is opened in one step where no
+    // name on it is a link, else walked name by name as the walk takes it
+    // (a link judged, another user's refused).
+    for (std::size_t i = walked; i < names.size();) {
+        const std::size_t stop =
+            std::min(names.size(), (i / kLandmarkEvery + 1) * kLandmarkEvery);
         auto next = std::make_shared<HeldFolder>();
-        if (Status opened = start->openBelow(names[i], *next); !opened.ok())
-            return opened;
-        start = next;
-        const bool landmark = (i + 1) % kLandmarkEvery == 0;
-        if (!landmark && i + kLandmarkEvery < names.size())
+        if (!start->openBelowWithoutLinks(joinNames(names, i, stop), *next)) {
+            // Walked name by name: whether a name was a link is not kept.
+            linkFree = false;
+            for (std::size_t j = i; j < stop; ++j) {
+                auto below = std::make_shared<HeldFolder>();
+                if (Status opened = start->openBelow(names[j], *below); !opened.ok())
+                    return opened;
+                start = below;
+            }
+        } else {
+            start = next;
+        }
+        for (; i < stop; ++i)
+            key += '/' + names[i];
+        const bool landmark = stop % kLandmarkEvery == 0;
+        if (!landmark && stop < names.size())
             continue;
         const std::lock_guard lock(m_mutex);
         if (m_builds > 0)
-            (landmark ? m_landmarks : m_recent).keep(std::string_view(key).substr(0, ends[i]),
-                                                     start);
+            (landmark ? m_landmarks : m_recent).keep(key, start, linkFree);
     }
     folder = std::move(start);
     return Status::success();
@@ -236,8 +286,9 @@ namespace {
 // empty name when the path ends in a folder's own name ("x/", "x/.",
 // "x/.."): the folder held is then the whole path's.
 Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &held,
-                    std::string &name)
+                    std::string &name, bool &linkFree)
 {
+    linkFree = false;
     if (path.empty() || path.isUnreachable())
         return Status::failure(path.shown() + ": " + errorText(ENOENT), ENOENT);
     const std::string &native = path.native();
@@ -252,7 +303,7 @@ Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &hel
     }
     std::vector<std::string> names;
     if (readsAreWalked() && plainNames(folder, names))
-        return keptFolders().hold(names, held);
+        return keptFolders().hold(names, held, linkFree);
     auto walked = std::make_shared<HeldFolder>();
     if (Status opened = HeldFolder::openToRead(HostPath::fromNative(folder), *walked);
         !opened.ok())
@@ -263,21 +314,66 @@ Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &hel
 
 } // namespace
 
-Status lookWalked(const HostPath &path, struct stat &info)
+Status lookWalked(const HostPath &path, struct stat &info, bool *noLink)
 {
+    if (noLink != nullptr)
+        *noLink = false;
     std::shared_ptr<const HeldFolder> held;
     std::string name;
-    if (Status walked = holdFolderOf(path, held, name); !walked.ok())
+    bool linkFree = false;
+    if (Status walked = holdFolderOf(path, held, name, linkFree); !walked.ok())
         return walked;
-    return name.empty() ? held->info(info) : held->lookFollowing(name, info);
+    if (name.empty())
+        return held->info(info);
+    // What stands at the name itself, unless it is a link to follow.
+    if (Status looked = held->stat(name, info); !looked.ok() || S_ISLNK(info.st_mode))
+        return held->lookFollowing(name, info);
+    if (noLink != nullptr)
+        *noLink = linkFree;
+    return Status::success();
 }
+
+namespace {
+
+// The file `path` opened in one step below the deepest folder of its way
+// kept, when no name below that folder is a link (what the walk would look
+// at); -1 when that cannot be, the walk then taking the way name by name.
+// A file of a folder kept is opened in it as the walk opens it.
+int openKeptWayWithoutLinks(const HostPath &path, int flags, std::string *where)
+{
+    const std::string &native = path.native();
+    std::vector<std::string> names;
+    if ((flags & O_PATH) != 0 || !readsAreWalked() || native.ends_with('/') ||
+        !plainNames(native, names) || names.empty())
+        return -1;
+    const std::string name = std::move(names.back());
+    names.pop_back();
+    std::size_t walked = 0;
+    bool linkFree = false;
+    const Folder start = keptFolders().deepest(names, walked, linkFree);
+    if (!start || walked == names.size())
+        return -1;
+    std::string rest;
+    for (std::size_t i = walked; i < names.size(); ++i)
+        rest += names[i] + '/';
+    rest += name;
+    const int fd = openWithoutLinks(start->fd(), rest, flags);
+    if (fd >= 0 && where != nullptr)
+        *where = start->path().native() == "/" ? "/" + rest : start->path().native() + "/" + rest;
+    return fd;
+}
+
+} // namespace
 
 Status openWalked(const HostPath &path, int flags, int &fd, std::string *where)
 {
-    fd = -1;
+    fd = openKeptWayWithoutLinks(path, flags, where);
+    if (fd >= 0)
+        return Status::success();
     std::shared_ptr<const HeldFolder> held;
     std::string name;
-    if (Status walked = holdFolderOf(path, held, name); !walked.ok())
+    bool linkFree = false;
+    if (Status walked = holdFolderOf(path, held, name, linkFree); !walked.ok())
         return walked;
     if (!name.empty())
         return held->openFollowing(name, flags, fd, where);

@@ -46,7 +46,10 @@ bool readsAreWalked();
 // the system's error number, its text naming the name that failed.
 [[nodiscard]] Status openWalked(const HostPath &path, int flags, int &fd,
                                 std::string *where = nullptr);
-// What stands at `path`, reached as openWalked reaches it.
-[[nodiscard]] Status lookWalked(const HostPath &path, struct stat &info);
+// What stands at `path`, reached as openWalked reaches it. `noLink`, when
+// given, tells whether the look found that no name of the path, its last
+// included, is a link (false when it did not find out).
+[[nodiscard]] Status lookWalked(const HostPath &path, struct stat &info,
+                                bool *noLink = nullptr);
 
 } // namespace pm

@@ -8,6 +8,7 @@
 #include "builder/compression/SourceChange.h"
 #include "foundation/files/FileSystemInfo.h"
 #include "platform/HostFile.h"
+#include "platform/Paths.h"
 
 #include <zlib.h>
 
@@ -252,7 +253,9 @@ int ArchiveCompressor::CompressDependencyFiles()
             // user's link is not the author's to give, and is named so.
             if (const Status looked = lookAtFile(HostPath::fromNative(source), st);
                 !looked.ok() || !S_ISREG(st.st_mode)) {
-                m_Inputs.reporter->Error("Dependency file not found: " + support->m_File +
+                // Named as this machine names it (one the project holds
+                // relative, in Windows form, by its host path).
+                m_Inputs.reporter->Error("Dependency file not found: " + shownHostPath(source) +
                                              (isRefusedLink(looked)
                                                   ? " (" + looked.message() + ")"
                                                   : std::string()),

@@ -133,12 +133,12 @@ HostPath EntryFile(const BuildContext &context, const CSetupFileData &entry, boo
 }
 
 bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
-                         const HostPath &file)
+                         const HostPath &file, bool *noLink)
 {
     // The file is looked at as the build reads it: one reached through
     // another user's link is no file of the author's to give.
     struct stat st{};
-    if (!lookAtFile(file, st).ok())
+    if (!lookAtFile(file, st, noLink).ok())
         return false;
     if (context.environment.readFileVersionInfo)
         return context.environment.readFileVersionInfo(entry, file);
@@ -183,9 +183,11 @@ int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataLi
     int missing = 0;
     for (const auto &entry : list) {
         const HostPath file = EntryFile(context, *entry, archive);
-        if (ReadFileVersionInfo(context, *entry, file)) {
+        // A way the look found without any link has none that leads out.
+        bool noLink = false;
+        if (ReadFileVersionInfo(context, *entry, file, &noLink)) {
             entry->m_Missing = 0;
-            if (entry->m_FldRef == 0)
+            if (entry->m_FldRef == 0 && !noLink)
                 if (const auto out = linksOut.find(file);
                     out && toldLinks.insert(out->link).second)
                     reporter.Warning("Link leads outside the project's folder: " + out->link +

@@ -15,10 +15,10 @@
 #include "project/variables/CSessionVar.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -60,33 +60,44 @@ public:
     struct Placed
     {
         std::string name;
-        // How a message names it: "the folder \"/src/Data\"".
-        std::string what;
+        // How a message names it: `prefix` and the quoted subject ("the
+        // folder \"/src/Data\""), or the subject alone without a prefix. The
+        // subject is `subject`, or `subjectOf` (a text of the project's,
+        // which outlives the checks) when that is given.
+        const char *prefix = nullptr;
+        std::string subject;
+        const std::string *subjectOf = nullptr;
         bool folder = false;
         // A folder of a destination the author typed.
         bool typed = false;
+
+        std::string what() const
+        {
+            const std::string &text = subjectOf != nullptr ? *subjectOf : subject;
+            return prefix != nullptr ? std::string(prefix) + " " + quoted(text) : text;
+        }
     };
     // Places `placed` in the target folder `parent`: what was placed there
     // before under the same name to Windows that it cannot stand beside;
-    // none otherwise.
-    const Placed *place(std::string_view parent, Placed placed)
+    // none otherwise. `now` is then what was placed.
+    const Placed *place(std::string_view parent, Placed placed, const Placed *&now)
     {
-        // The files of one folder come one after another.
-        if (parent != m_lastParent) {
+        // The files of one folder come one after another: the folder's
+        // names are found once for them all.
+        if (m_lastNames == nullptr || parent != m_lastParent) {
             m_lastParent = parent;
-            m_lastFolded = pm::windowsFoldedPath(parent);
+            m_lastNames = &m_folders[pm::windowsFoldedPath(parent)];
         }
-        std::vector<Placed> &same =
-            m_names[m_lastFolded + '\n' + pm::windowsFoldedPath(placed.name)];
+        std::vector<Placed> &same = (*m_lastNames)[pm::windowsFoldedPath(placed.name)];
         for (const Placed &before : same)
             if (before.name == placed.name && before.folder == placed.folder)
                 return nullptr;
         same.push_back(std::move(placed));
-        const Placed &now = same.back();
+        now = &same.back();
         for (const Placed &before : same) {
-            if (&before == &now || (!before.folder && !now.folder))
+            if (&before == now || (!before.folder && !now->folder))
                 continue;
-            if (before.folder && now.folder && (before.typed || now.typed))
+            if (before.folder && now->folder && (before.typed || now->typed))
                 continue;
             return &before;
         }
@@ -94,9 +105,11 @@ public:
     }
 
 private:
-    std::map<std::string, std::vector<Placed>> m_names;
+    // The names placed in each target folder, by their folded names.
+    using Names = std::unordered_map<std::string, std::vector<Placed>>;
+    std::unordered_map<std::string, Names> m_folders;
     std::string m_lastParent;
-    std::string m_lastFolded;
+    Names *m_lastNames = nullptr;
 };
 
 // The host folder `levels` folders above `folder` ("/a/b/c", 1 gives "/a/b"),
@@ -179,6 +192,16 @@ bool isDrive(std::string_view name)
            ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
+// A text of a message, or the function that makes it when it is told.
+template <class Text>
+std::string textOf(const Text &text)
+{
+    if constexpr (std::is_invocable_v<const Text &>)
+        return text();
+    else
+        return std::string(text);
+}
+
 // The checks of one build's names, each fault told once.
 class NameChecks
 {
@@ -209,7 +232,9 @@ public:
 
     // The names of `path` the build knows whole: every one a folder, but the
     // last a `lastKind` ("file", "shortcut"; "folder" for a folder's path).
-    void checkPath(const std::string &item, std::string_view path, const char *lastKind)
+    // `item` may be a function that makes the text only when it is told.
+    template <class Item>
+    void checkPath(const Item &item, std::string_view path, const char *lastKind)
     {
         const std::vector<pm::WholeName> names = pm::windowsWholeNames(path);
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -218,9 +243,9 @@ public:
             const std::string_view kind = last ? lastKind : "folder";
             if (kind == "shortcut") {
                 if (const std::string fault = shortcutNameFault(name); !fault.empty())
-                    tell(item, "its name " + fault, "shortcut");
+                    tell(textOf(item), "its name " + fault, "shortcut");
             } else if (const std::string fault = pm::windowsNameFault(name); !fault.empty()) {
-                tell(item, std::string(kind == "folder" ? "its folder " : "its name ") + fault,
+                tell(textOf(item), std::string(kind == "folder" ? "its folder " : "its name ") + fault,
                      kind == "folder" ? "folder" : "file");
             }
         }
@@ -251,9 +276,21 @@ public:
     // The values the project gives the session variables that `text` uses,
     // where they make a name Windows cannot create: each variable told once.
     // `where` names the text ("the destination \"%AppFolder%\" of file ...").
-    void checkValues(std::string_view text, const std::string &where)
+    // `where` may be a function that makes the text only when it is told.
+    template <class Where>
+    void checkValues(std::string_view whole, const Where &where)
     {
-        if (!pm::holdsSessionVariable(text) || m_checkedValues.contains(text))
+        if (!pm::holdsSessionVariable(whole))
+            return;
+        // Only a name a value gave a part of is looked at: the names up to
+        // the first separator after the last variable. Texts that begin
+        // with the same such names (the destinations of one install
+        // folder) are checked once.
+        std::size_t end = pm::afterLastSessionVariable(whole);
+        while (end < whole.size() && !isSeparator(whole[end]))
+            ++end;
+        const std::string_view text = whole.substr(0, end);
+        if (m_checkedValues.contains(text))
             return;
         m_checkedValues.emplace(text);
         std::vector<Piece> pieces;
@@ -296,7 +333,8 @@ public:
                 if (const std::string fault = pm::windowsNameFault(name);
                     !fault.empty() && m_toldValues.insert(variable).second)
                     m_reporter.Warning("Session variable \"" + variable->m_name + "\" is " +
-                                           quoted(variable->m_value) + ", which gives " + where +
+                                           quoted(variable->m_value) + ", which gives " +
+                                           textOf(where) +
                                            " a name Windows cannot create: " + fault +
                                            "; the setup cannot create it unless the variable "
                                            "has another value when it runs.",
@@ -340,16 +378,19 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
     NameChecks checks(context, reporter);
     SideBySideNames names;
     std::set<std::pair<std::string, std::string>> toldPairs;
-    const auto placeName = [&](const std::string &item, std::string_view parent,
+    // `item` names what is checked in a message: its text, or a function
+    // that makes it only when something is told.
+    const auto placeName = [&](const auto &item, std::string_view parent,
                                SideBySideNames::Placed placed) {
-        const std::string name = placed.name;
-        const bool folder = placed.folder;
-        const std::string what = placed.what;
-        const SideBySideNames::Placed *before = names.place(parent, std::move(placed));
-        if (before != nullptr && toldPairs.emplace(what, before->what).second)
-            checks.tell(item,
-                        std::string(folder ? "its folder " : "its name ") + quoted(name) +
-                            " and " + before->what +
+        const SideBySideNames::Placed *now = nullptr;
+        const SideBySideNames::Placed *before = names.place(parent, std::move(placed), now);
+        if (before == nullptr)
+            return;
+        const bool folder = now->folder;
+        if (toldPairs.emplace(now->what(), before->what()).second)
+            checks.tell(textOf(item),
+                        std::string(folder ? "its folder " : "its name ") + quoted(now->name) +
+                            " and " + before->what() +
                             " beside it are one name to Windows, which does not tell case apart",
                         folder ? "folder" : "file");
     };
@@ -357,17 +398,23 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
     // under the path before it: folders (the last too, with `toTheEnd`)
     // that are one folder with any other spelling the author typed. `last`
     // names the last in messages ("the uninstaller's program ...").
-    const auto placeTyped = [&](const std::string &item, std::string_view path, bool toTheEnd,
+    const auto placeTyped = [&](const auto &item, std::string_view path, bool toTheEnd,
                                 const std::string &last) {
         const std::vector<WholeName> whole = windowsWholeNames(path);
         for (std::size_t i = 0; i < whole.size(); ++i) {
             const bool isLast = i + 1 == whole.size();
             const bool folder = toTheEnd || !isLast;
-            const std::string here = std::string(whole[i].before) + std::string(whole[i].name);
-            placeName(item, whole[i].before,
-                      {std::string(whole[i].name),
-                       isLast && !last.empty() ? last : "the folder " + quoted(here), folder,
-                       folder});
+            SideBySideNames::Placed placed;
+            placed.name = std::string(whole[i].name);
+            if (isLast && !last.empty()) {
+                placed.subject = last;
+            } else {
+                placed.prefix = "the folder";
+                placed.subject = std::string(whole[i].before) + std::string(whole[i].name);
+            }
+            placed.folder = folder;
+            placed.typed = folder;
+            placeName(item, whole[i].before, std::move(placed));
         }
     };
 
@@ -454,7 +501,8 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
         for (const auto &entry : *list) {
             if (entry->m_FldRef != 0)
                 continue;
-            const std::string item = "File " + quoted(entry->m_FullName);
+            // Named only when something is told.
+            const auto item = [&entry] { return "File " + quoted(entry->m_FullName); };
             const std::vector<std::string> &folders = entry->m_DestSubFolders;
             // The destination ends in the folders a folder reference adds;
             // before them lies the author's own.
@@ -488,8 +536,10 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
             if (!typedDestinations.contains(typed)) {
                 typedDestinations.insert(typed);
                 checks.checkPath(item, typed, "folder");
-                checks.checkValues(typed, "the destination " + quoted(typed) + " of file " +
-                                              quoted(entry->m_FullName));
+                checks.checkValues(typed, [&] {
+                    return "the destination " + quoted(typed) + " of file " +
+                           quoted(entry->m_FullName);
+                });
                 placeTyped(item, typed, true, std::string());
             }
 
@@ -506,26 +556,34 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
             for (std::size_t i = common; i < folders.size(); ++i) {
                 const std::string fault = windowsNameFault(folders[i]);
                 if (!fault.empty() && toldFolders.insert(paths[i]).second)
-                    checks.tell(item, "its folder " + fault, "folder");
+                    checks.tell(item(), "its folder " + fault, "folder");
             }
             if (entry->m_FileName.empty()) {
-                checks.fail(item + ": it has no file name, so the setup could not create it.");
+                checks.fail(item() + ": it has no file name, so the setup could not create it.");
                 continue;
             }
             if (const std::string fault = windowsNameFault(entry->m_FileName); !fault.empty())
-                checks.tell(item, "its name " + fault, "file");
+                checks.tell(item(), "its name " + fault, "file");
 
             if (addsFolders) {
                 std::string folderParent = parent;
                 for (std::size_t i = 0; i < folders.size(); ++i) {
-                    if (i >= common)
-                        placeName(item, folderParent,
-                                  {folders[i], "the folder " + quoted(paths[i]), true, false});
+                    if (i >= common) {
+                        SideBySideNames::Placed placed;
+                        placed.name = folders[i];
+                        placed.prefix = "the folder";
+                        placed.subject = paths[i];
+                        placed.folder = true;
+                        placeName(item, folderParent, std::move(placed));
+                    }
                     folderParent += "\\" + folders[i];
                 }
             }
-            placeName(item, destination,
-                      {entry->m_FileName, "the file " + quoted(entry->m_FullName), false, false});
+            SideBySideNames::Placed file;
+            file.name = entry->m_FileName;
+            file.prefix = "the file";
+            file.subjectOf = &entry->m_FullName;
+            placeName(item, destination, std::move(file));
 
             // A path longer than Windows opens: the first folder of it that
             // is, once, or else the file, once for each folder.
@@ -550,12 +608,12 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
                 if (crossing != std::string::npos) {
                     const std::string folder = destination.substr(0, crossing);
                     if (toldLongFolders.insert(folder).second)
-                        checks.tellLength(item, "its folder", folder, length);
+                        checks.tellLength(item(), "its folder", folder, length);
                 } else if (const std::size_t whole =
                                length + 1 + windowsCharacterCount(entry->m_FileName);
                            whole > kWindowsLongestPath &&
                            toldLongFiles.insert(destination).second) {
-                    checks.tellLength(item, "its path",
+                    checks.tellLength(item(), "its path",
                                       joinTarget(destination, entry->m_FileName), whole);
                 }
             }
@@ -565,8 +623,10 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
                 checks.checkPath("Shortcut " + quoted(entry->m_SCDesc) + " of file " +
                                      quoted(entry->m_FullName),
                                  entry->m_SCDesc, "shortcut");
-                checks.checkValues(entry->m_SCDesc, "the shortcut " + quoted(entry->m_SCDesc) +
-                                                        " of file " + quoted(entry->m_FullName));
+                checks.checkValues(entry->m_SCDesc, [&] {
+                    return "the shortcut " + quoted(entry->m_SCDesc) + " of file " +
+                           quoted(entry->m_FullName);
+                });
             }
             if (entry->m_SCCust != 0 && customShortcutFolders.insert(entry->m_CustSCPath).second)
                 checks.checkTarget("Shortcut folder " + quoted(entry->m_CustSCPath) + " of file " +

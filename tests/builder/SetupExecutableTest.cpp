@@ -1948,6 +1948,38 @@ TEST_F(WholeBuild, SourcesBelowAProjectFolderWithABackslashInItsNameArrive)
     }
 }
 
+// A dependency module's missing support file is named as this machine names
+// it: one the project holds relative to its folder, in Windows form, by its
+// host path; one on a Windows drive as the project wrote it.
+TEST_F(WholeBuild, AMissingSupportFileOfAModuleIsNamedInHostForm)
+{
+    const std::string project = fixture.file("Project");
+    const struct
+    {
+        const char *stored;
+        std::string told;
+    } rows[] = {
+        {"#PROJECTFILEDIR#\\dep\\gone.dll", project + "/dep/gone.dll"},
+        {"C:\\dep\\gone.dll", "C:\\dep\\gone.dll"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.stored);
+        restartWithProjectIn(project);
+        auto module = std::make_unique<CSetupDependency>();
+        module->m_Name = "Module";
+        module->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(row.stored));
+        doc->m_Content.m_ProjectData.m_DependencyModules.push_back(std::move(module));
+        SetupBuilder building;
+        building.SetClock(fixture.m_clock);
+        EXPECT_EQ(pm::test::buildDocument(building, *doc, &settings), 2090);
+        const std::vector<std::string> messages = building.messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(),
+                            "Error 2090: Dependency file not found: " + row.told),
+                  messages.end())
+            << ::testing::PrintToString(messages);
+    }
+}
+
 // The runtime reads the setup, not this machine: every path a record of
 // bwsetup.dat carries travels in Windows form, and where the runtime finds a
 // file by the path's name (a primer, a plugin, a converted image) the part
