@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <sys/stat.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,7 +72,9 @@ struct BuildWorkspace
     std::vector<HostPath> themeFolders;
     // Refreshes an entry from its file on this machine (size, times, version)
     // with the preferences of the build's start; empty: size and times only.
-    std::function<bool(CSetupFileData &entry, const HostPath &file)> readFileVersionInfo;
+    // `known`: what stat found at the file already, when the build looked.
+    std::function<bool(CSetupFileData &entry, const HostPath &file, const struct stat *known)>
+        readFileVersionInfo;
 
     // The installed plugin under that relative path; null when there is none.
     const CActionPluginInfo *FindInstalledPlugin(std::string_view relativePath) const;

@@ -695,12 +695,15 @@ bool CDesignDoc::ReadFileVersionInfo(CSetupFileData &entry)
     return readEntryFacts(entry, m_Constants, PathResolver(), extensions);
 }
 
-std::function<bool(CSetupFileData &, const pm::HostPath &)> CDesignDoc::FileFactsReader() const
+std::function<bool(CSetupFileData &, const pm::HostPath &, const struct stat *)>
+CDesignDoc::FileFactsReader() const
 {
     auto extensions = std::make_shared<const CBWDelimitedString>(
         m_workspace.m_Preferences.m_VersionFileExtensions, ",", false, true);
-    return [extensions](CSetupFileData &entry, const pm::HostPath &file) {
-        return entry.ReadFileFacts(file.native(), extensions->Find(entry.m_Ext, false) >= 0);
+    return [extensions](CSetupFileData &entry, const pm::HostPath &file,
+                        const struct stat *known) {
+        return entry.ReadFileFacts(file.native(), extensions->Find(entry.m_Ext, false) >= 0,
+                                   known);
     };
 }
 

@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <set>
 #include <string>
 #include <string_view>
@@ -183,7 +184,9 @@ public:
     // on this machine (a build, which resolved the project's paths itself):
     // the extension list is taken once, when the reader is made, and the
     // document's constants stay as they are.
-    std::function<bool(CSetupFileData &, const pm::HostPath &)> FileFactsReader() const;
+    // `known`, when given, is what stat found at the file already.
+    std::function<bool(CSetupFileData &, const pm::HostPath &, const struct stat *known)>
+    FileFactsReader() const;
     // Resolves the project's stored paths to this machine's: relative ones
     // from the project's folder, which (like the program's folder of
     // "#PMRDIR#" and the theme folders) stays as it stands whatever

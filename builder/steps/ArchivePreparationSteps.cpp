@@ -141,7 +141,7 @@ bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
     if (!lookAtFile(file, st, noLink).ok())
         return false;
     if (context.environment.readFileVersionInfo)
-        return context.environment.readFileVersionInfo(entry, file);
+        return context.environment.readFileVersionInfo(entry, file, &st);
     if (S_ISDIR(st.st_mode))
         return false;
     entry.m_Size = static_cast<std::uint64_t>(st.st_size);

@@ -73,8 +73,15 @@ bool GetFileStatus(std::string_view fileName, pm::FileStatus &status)
         status.name.clear();
         return false;
     }
+    FileStatusOf(fullPath, info, status);
     status.name = std::string(fileName);
-    std::string_view leaf = fullPath;
+    return true;
+}
+
+void FileStatusOf(std::string_view fileName, const struct stat &info, pm::FileStatus &status)
+{
+    status.name = std::string(fileName);
+    std::string_view leaf = fileName;
     while (leaf.size() > 1 && leaf.back() == '/')
         leaf.remove_suffix(1);
     leaf = leaf.substr(leaf.rfind('/') + 1);
@@ -87,7 +94,6 @@ bool GetFileStatus(std::string_view fileName, pm::FileStatus &status)
     status.lastAccessTime = ConvertFileTime(info.st_atim);
     if (status.lastAccessTime == 0)
         status.lastAccessTime = status.lastWriteTime;
-    return true;
 }
 
 std::string GetPathRoot(std::string_view path)

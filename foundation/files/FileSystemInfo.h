@@ -52,6 +52,9 @@ bool GetFullFilePath(std::string &fullPath, std::string_view fileName);
 // Fills `status` for an existing file or folder; false (and an empty name) when
 // there is none.
 bool GetFileStatus(std::string_view fileName, pm::FileStatus &status);
+// Fills `status` for the file `fileName` (a whole path) from what stat
+// found there already.
+void FileStatusOf(std::string_view fileName, const struct stat &info, pm::FileStatus &status);
 
 // The root of a path: "C:\", "/", or "\\server\share\" for a share.
 std::string GetPathRoot(std::string_view path);

@@ -277,10 +277,13 @@ void CSetupFileData::ExpandVariables(const CSessionVariableManager &variables)
         package = variables.ExpandVariables(package);
 }
 
-bool CSetupFileData::ReadFileFacts(std::string_view path, bool readVersion)
+bool CSetupFileData::ReadFileFacts(std::string_view path, bool readVersion,
+                                   const struct stat *known)
 {
     pm::FileStatus status;
-    if (!GetFileStatus(path, status))
+    if (known != nullptr)
+        FileStatusOf(path, *known, status);
+    else if (!GetFileStatus(path, status))
         return false;
     m_Size = status.size;
     m_Attrib = status.attributes;

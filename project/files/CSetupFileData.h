@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <sys/stat.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +64,9 @@ public:
     // Size, attributes and the three times of the file at `path`, and with
     // `readVersion` the version words of its version resource (UseTrueVer 1
     // when it has one); false, with nothing changed, when there is no file.
-    bool ReadFileFacts(std::string_view path, bool readVersion);
+    // `known`, when given, is what stat found at `path` already.
+    bool ReadFileFacts(std::string_view path, bool readVersion,
+                       const struct stat *known = nullptr);
     // Any of the seven shortcut locations set.
     bool HasShortcuts() const;
 

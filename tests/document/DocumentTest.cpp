@@ -534,7 +534,7 @@ TEST(Document, AProjectInAFolderWithABackslashInItsNameIsSavedThere)
     EXPECT_EQ(entry.m_Size, 12u);
     CSetupFileData many;
     many.m_FullName = entry.m_FullName;
-    ASSERT_TRUE(doc->FileFactsReader()(many, doc->HostPathOf(many.m_FullName)));
+    ASSERT_TRUE(doc->FileFactsReader()(many, doc->HostPathOf(many.m_FullName), nullptr));
     EXPECT_EQ(many.m_Size, 12u);
     EXPECT_EQ(doc->PathResolver().resolve(pm::StoredPath("#PROJECTFILEDIR#\\files\\x.txt")).native(),
               f.file("a\\b/files/x.txt"));
@@ -646,7 +646,7 @@ TEST(Document, FileFactsComeFromTheFile)
         again.m_Ext = entry.m_Ext;
         doc->m_Constants.DeleteAll();
         const auto readFacts = doc->FileFactsReader();
-        EXPECT_EQ(readFacts(again, pm::HostPath::fromNative(f.file(row.name))), row.found)
+        EXPECT_EQ(readFacts(again, pm::HostPath::fromNative(f.file(row.name)), nullptr), row.found)
             << row.name;
         EXPECT_EQ(again.m_FileVerMS, row.found ? row.fileMS : 0u) << row.name;
         EXPECT_EQ(again.m_Size, entry.m_Size) << row.name;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -311,4 +312,48 @@ TEST(HostFile, AFolderSwappedForAnotherUsersLinkDuringABuildSendsNoReadThere)
     const std::string read = readThrough(team + "/assets/secret.txt", status);
     EXPECT_NE(read, pm::test::kAuthorsSecret);
     EXPECT_EQ(read, status.ok() ? "the team's own secret" : "");
+}
+
+// While a build reads, a look tells a way it found without any link, the
+// last name included (no link on it can lead out of the project's folder);
+// a way through a link, the author's own too, or a look outside a build,
+// says nothing of the kind. What is read is the same either way.
+TEST(HostFile, ALookTellsAWayWithoutLinksOnlyWhereItFoundNone)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("project/sub/deeper"));
+    pm::test::writeBytes(dir.file("project/sub/deeper/file.txt"), "the file");
+    std::filesystem::create_symlink("sub", dir.file("project/way"));
+    std::filesystem::create_symlink("deeper/file.txt", dir.file("project/sub/named.txt"));
+    const struct
+    {
+        const char *path;
+        bool noLink;
+    } rows[] = {
+        {"project/sub/deeper/file.txt", true},
+        {"project/way/deeper/file.txt", false},
+        {"project/sub/named.txt", false},
+        // Looked at again, from the folders kept.
+        {"project/sub/deeper/file.txt", true},
+        {"project/way/deeper/file.txt", false},
+    };
+    for (const bool building : {true, false}) {
+        std::optional<pm::WalkedReads> build;
+        if (building)
+            build.emplace();
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(row.path) + (building ? " in a build" : " outside one"));
+            const pm::HostPath path = pm::HostPath::fromNative(dir.file(row.path));
+            struct stat info {};
+            bool noLink = !row.noLink;
+            ASSERT_TRUE(pm::lookAtFile(path, info, &noLink).ok());
+            EXPECT_EQ(info.st_size, 8);
+            EXPECT_EQ(noLink, building && row.noLink);
+            int fd = -1;
+            std::string where;
+            ASSERT_TRUE(pm::openWalked(path, O_RDONLY, fd, &where).ok());
+            ::close(fd);
+            EXPECT_EQ(where, dir.file("project/sub/deeper/file.txt"));
+        }
+    }
 }
