@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QInputDialog>
 
@@ -23,6 +24,9 @@ ProgramFileDialog::ProgramFileDialog(QWidget *parent, const QString &caption,
     if (auto *button = findChild<QAbstractButton *>(QStringLiteral("newFolderButton"))) {
         disconnect(button, nullptr, this, nullptr);
         connect(button, &QAbstractButton::clicked, this, &ProgramFileDialog::MakeNewFolder);
+        // Qt turns the button off again in every folder a read-only list
+        // shows: the program's own New Folder stays on.
+        button->installEventFilter(this);
     }
     if (auto *action = findChild<QAction *>(QStringLiteral("qt_new_folder_action"))) {
         disconnect(action, nullptr, this, nullptr);
@@ -38,6 +42,16 @@ void ProgramFileDialog::keepReadOnly()
     // own New Folder stays.
     if (auto *button = findChild<QAbstractButton *>(QStringLiteral("newFolderButton")))
         button->setEnabled(true);
+}
+
+bool ProgramFileDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (button != nullptr && button->testAttribute(Qt::WA_ForceDisabled))
+            button->setEnabled(true);
+    }
+    return QFileDialog::eventFilter(watched, event);
 }
 
 void ProgramFileDialog::setVisible(bool visible)

@@ -33,6 +33,9 @@ public:
     // that cannot be made is told with the reason; nothing else changes.
     void MakeNewFolder();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void keepReadOnly();
 };

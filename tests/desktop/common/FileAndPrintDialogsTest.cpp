@@ -11,6 +11,7 @@
 
 #include "support/TestSupport.h"
 #include "support/ui/ModalDialogDriver.h"
+#include "support/ui/PrintDialogSeen.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/ReadOnlyFileDialog.h"
 #include "support/ui/UserInput.h"
@@ -165,6 +166,41 @@ TEST(FileDialogs, NewFolderIsMadeThroughTheFolderShownNeverThroughAnotherUsersLi
     EXPECT_TRUE(std::filesystem::is_empty(documents)) << "nothing went through the link";
 }
 
+// New Folder stays offered in every folder the author goes to, though Qt
+// turns it off for a read-only list at each change of folder, and makes the
+// folder in the folder shown then.
+TEST(FileDialogs, NewFolderStaysOfferedInEveryFolderShown)
+{
+    pm::test::TempDir temp;
+    const std::string first = temp.file("first");
+    const std::string second = temp.file("second");
+    std::filesystem::create_directories(first);
+    std::filesystem::create_directories(second);
+    pm::ProgramFileDialog dialog(nullptr, QStringLiteral("Open"), pm::toQString(first));
+    bool offered = false;
+    std::unique_ptr<ModalDialogDriver> name;
+    ModalDialogDriver look([&](QWidget &) {
+        dialog.setDirectory(pm::toQString(second));
+        auto *button = dialog.findChild<QAbstractButton *>(QStringLiteral("newFolderButton"));
+        ASSERT_NE(button, nullptr);
+        offered = button->isEnabled();
+        name = std::make_unique<ModalDialogDriver>([&](QWidget &asked) {
+            auto *input = qobject_cast<QInputDialog *>(&asked);
+            ASSERT_NE(input, nullptr);
+            input->setTextValue(QStringLiteral("Made"));
+            input->accept();
+        });
+        button->click();
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_TRUE(look.ran());
+    EXPECT_TRUE(offered) << "New Folder is offered in the second folder";
+    ASSERT_TRUE(name && name->ran());
+    EXPECT_TRUE(std::filesystem::is_directory(second + "/Made"));
+    EXPECT_TRUE(std::filesystem::is_empty(first));
+}
+
 // The print dialog of the program: the options asked for, never a file; no
 // printer of the system, no printing.
 TEST(PrintDialog, OffersNoFileAndPrintsOnlyOnAPrinterOfTheSystem)
@@ -179,41 +215,21 @@ TEST(PrintDialog, OffersNoFileAndPrintsOnlyOnAPrinterOfTheSystem)
     const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
 
     QPrinter printer;
-    QAbstractPrintDialog::PrintDialogOptions shown;
-    QStringList printers;
-    bool fileField = true;
-    QString told;
-    std::unique_ptr<ModalDialogDriver> message;
-    ModalDialogDriver look([&](QWidget &window) {
-        auto *dialog = qobject_cast<QPrintDialog *>(&window);
-        ASSERT_NE(dialog, nullptr);
-        shown = dialog->options();
-        if (auto *list = dialog->findChild<QComboBox *>(QStringLiteral("printers"))) {
-            for (int i = 0; i < list->count(); ++i)
-                printers << list->itemText(i);
-        }
-        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-        fileField = file != nullptr && file->isVisible();
-        // Only where no printer is installed: nothing is printed on paper.
-        if (noPrinter) {
-            message = std::make_unique<ModalDialogDriver>([&](QWidget &box) {
-                if (auto *shownBox = qobject_cast<QMessageBox *>(&box))
-                    told = shownBox->text();
-                EXPECT_TRUE(pm::test::clickButton(box, QStringLiteral("OK")));
-            });
-            dialog->accept();
-        }
-    });
+    pm::test::PrintDialogSeen seen;
+    // Print pressed only where no printer is installed: nothing is printed
+    // on paper.
+    ModalDialogDriver look([&](QWidget &window) { seen.look(window, noPrinter); });
     const bool chosen = pm::choosePrinter(printer, nullptr, asked);
     ASSERT_TRUE(look.ran());
-    EXPECT_FALSE(shown.testFlag(QAbstractPrintDialog::PrintToFile));
-    EXPECT_EQ(shown | QAbstractPrintDialog::PrintToFile, asked) << "the other options stay";
-    EXPECT_FALSE(printers.contains(QStringLiteral("Print to File (PDF)")));
-    EXPECT_FALSE(fileField) << "no file name to type";
+    EXPECT_FALSE(seen.options.testFlag(QAbstractPrintDialog::PrintToFile));
+    EXPECT_EQ(seen.options | QAbstractPrintDialog::PrintToFile, asked)
+        << "the other options stay";
+    EXPECT_FALSE(seen.printers.contains(QStringLiteral("Print to File (PDF)")));
+    EXPECT_FALSE(seen.fileField) << "no file name to type";
     EXPECT_FALSE(chosen);
     if (noPrinter) {
-        ASSERT_TRUE(message && message->ran());
-        EXPECT_EQ(told.toStdString(), pm::kNoPrinterText);
+        ASSERT_TRUE(seen.message && seen.message->ran());
+        EXPECT_EQ(seen.told.toStdString(), pm::kNoPrinterText);
     }
     EXPECT_TRUE(std::filesystem::is_empty(home)) << "nothing written";
 }
