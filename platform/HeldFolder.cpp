@@ -459,7 +459,7 @@ Status HeldFolder::openBelow(std::string_view relative, HeldFolder &held) const
 
 int openWithoutLinks(int folderFd, const std::string &relative, int flags)
 {
-    // A kernel without openat2 (before 5.6), or a filter that refuses it,
+    // A kernel without openat2 (before 5.6), or a filter that hides it,
     // says so once: every way is walked name by name after.
     static std::atomic<bool> unavailable{false};
     if (unavailable.load(std::memory_order_relaxed)) {
@@ -467,23 +467,16 @@ int openWithoutLinks(int folderFd, const std::string &relative, int flags)
         return -1;
     }
     open_how how{};
-    how.flags = static_cast<std::uint64_t>(flags | O_NOFOLLOW | O_CLOEXEC);
-    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    // Without O_NOFOLLOW an O_PATH open refuses a link at the last name as
+    // it refuses one on the way (ELOOP); with it, it would open the link.
+    const int noFollow = (flags & O_PATH) != 0 ? 0 : O_NOFOLLOW;
+    how.flags = static_cast<std::uint64_t>(flags | noFollow | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS;
     const long fd = ::syscall(SYS_openat2, folderFd, relative.c_str(), &how, sizeof how);
     if (fd < 0) {
-        if (errno == ENOSYS || errno == EPERM || errno == E2BIG)
+        if (errno == ENOSYS || errno == E2BIG)
             unavailable.store(true, std::memory_order_relaxed);
         return -1;
-    }
-    // O_PATH with O_NOFOLLOW opens a link at the last name as the link
-    // (with O_DIRECTORY too it fails as no folder).
-    if ((flags & O_PATH) != 0 && (flags & O_DIRECTORY) == 0) {
-        struct stat info {};
-        if (::fstat(static_cast<int>(fd), &info) != 0 || S_ISLNK(info.st_mode)) {
-            ::close(static_cast<int>(fd));
-            errno = ELOOP;
-            return -1;
-        }
     }
     return static_cast<int>(fd);
 }

@@ -164,9 +164,9 @@ private:
                                      std::string *where = nullptr);
 
 // Opens `relative` (names without "." or "..") below the folder open on
-// `folderFd` with `flags` (O_NOFOLLOW and O_CLOEXEC added) only when no name
-// of it is a link, its last included; -1 otherwise (errno ELOOP for a link,
-// ENOSYS where the system has no such open), as for any failure.
+// `folderFd` with `flags` (O_CLOEXEC added) only when no name of it is a
+// link, its last included; -1 otherwise (errno ELOOP for a link, ENOSYS
+// where the system has no such open), as for any failure.
 int openWithoutLinks(int folderFd, const std::string &relative, int flags);
 
 // The text of the link open on `linkFd` (opened with O_PATH | O_NOFOLLOW);

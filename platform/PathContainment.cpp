@@ -86,16 +86,21 @@ private:
     }
     // "..": the level above, also above the folder the walk started at.
     Status up();
-    void restartAtRoot()
+    Status restartAtRoot()
     {
         while (!m_levels.empty())
             pop();
         const int root = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (root < 0) {
+            const int error = errno;
+            return Status::failure("/: " + errorText(error), error);
+        }
         if (m_base >= 0)
             ::close(m_base);
         m_base = root;
         m_path.clear();
         m_baseLength = 0;
+        return Status::success();
     }
 
     int m_base = -1;
@@ -181,7 +186,8 @@ Status PathWalk::go(std::deque<std::string> &pending, bool mustExist,
             return Status::failure(m_path + ": " + errorText(readError), readError);
         m_path.resize(m_levels.empty() ? m_baseLength : m_levels.back().length);
         if (!target.empty() && target[0] == '/')
-            restartAtRoot();
+            if (Status restarted = restartAtRoot(); !restarted.ok())
+                return restarted;
         splitInto(target, pending, true);
     }
     resolved = m_path.empty() ? std::string("/") : m_path;

@@ -182,7 +182,8 @@ int WriteSetupExecutable(BuildContext &context, BuildReporter &reporter,
     context.outputs.outputFolder = output.path().native();
     if (const HostPath project = context.environment.projectPath.folder(); !project.empty())
         if (const auto out = pm::linkLeadingOut(
-                HostPath::fromNative(folder.substr(0, folder.size() - 1)), project))
+                HostPath::fromNative(folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder),
+                project))
             reporter.Warning("Link leads outside the project's folder: " + out->link + " -> " +
                                  out->target,
                              codes::kLinkLeadsOutside);
