@@ -32,7 +32,9 @@ constexpr int kUnattendedConstantsNotFound = 1026;
 // "Could not read build constants file: %s", with " (%s)" when the file is no
 // regular file or cannot be looked at
 constexpr int kBuildConstantsReadFailed = 1027;
-constexpr int kPluginSupportFileNotFound = 1033; // "Plugin support file: \"%s\" not found."
+// "Plugin support file: \"%s\" not found." (" not found (%s)." when it is
+// reached through another user's link, the refusal given)
+constexpr int kPluginSupportFileNotFound = 1033;
 // "Could not read plugin support file list: %s (%s)" (a plugin's ".deps" that
 // is there but cannot be read)
 constexpr int kPluginSupportListUnreadable = 1033;
@@ -51,7 +53,9 @@ constexpr int kBeforeBuildProgramFailed = 2001;
 constexpr int kAfterBuildProgramFailed = 2002;
 // "There are no language files included in the project."
 constexpr int kNoLanguageFiles = 2040;
-constexpr int kPrimerFileNotFound = 2050;       // "Primer file not found: %s"
+// "Primer file not found: %s", with " (%s)" when it is reached through
+// another user's link (the refusal)
+constexpr int kPrimerFileNotFound = 2050;
 // "File missing: %s" (an archive file) / "Could not read folder: %s (%s)" (a
 // folder an archive list's folder reference takes files from) / "Could not
 // follow link: %s (%s)" (a link in such a folder this user may not follow)
@@ -71,8 +75,9 @@ constexpr int kNoDefaultLanguage = 2080;
 constexpr int kDefaultLanguageNoMessages = 2081;
 // "Failed to read default messages file: %s (%s)." (the reason when one is known)
 constexpr int kDefaultMessagesReadFailed = 2082;
-// "Dependency file not found: %s", or the reason a dependency file could not
-// be copied
+// "Dependency file not found: %s" (the file's host path, with " (%s)" when it
+// is reached through another user's link: the refusal), or the reason a
+// dependency file could not be copied
 constexpr int kDependencyFileFailed = 2090;
 // The compression codec's text of its code ("Memory allocation error: %s" ...)
 constexpr int kCompressionFailed = 2091;
@@ -169,7 +174,9 @@ constexpr int kSetupWrittenByAnotherBuild = 3041;
 constexpr int kPluginNotAvailable = 3051;       // "Error: Plugin \"%s\" is not available"
 // "Error: \"%s\" ..." (the plugin is for another platform than the build)
 constexpr int kPluginPlatformMismatch = 3052;
-constexpr int kRuntimeModuleNotFound = 3060;    // "Runtime module file not found: %s"
+// "Runtime module file not found: %s", with " (%s)" when it is reached
+// through another user's link (the refusal)
+constexpr int kRuntimeModuleNotFound = 3060;
 constexpr int kRuntimeModuleInvalid = 3061;     // "Invalid runtime module file: %s"
 // "Script Error: %s, Line=%d] Error Detail: [%s] in [%s]"
 constexpr int kScriptError = 3100;
@@ -210,7 +217,8 @@ constexpr int kDictionaryScaledBack = 7004;
 // retrying."
 constexpr int kSetupSizeWriteRetry = 7005;
 // "Screen \"%s\" uses a scrolling text control with the 'load from file'
-// option enabled but the file does not exist: \"%s\" Language: %s"
+// option enabled but the file does not exist: \"%s\" Language: %s" (with
+// " (%s)" after the file when it is reached through another user's link)
 constexpr int kScrollingTextFileNotFound = 7010;
 // Any other text of the setup that Windows-1252 cannot hold.
 constexpr int kSetupTextNotEncodable = 7011;
@@ -242,8 +250,9 @@ constexpr int kFolderReferenceLinkSkipped = 7502;
 // (%s) and is not followed)" (a link in a referenced folder that another user
 // owns, or whose way passes one: nothing it leads to is taken)
 constexpr int kFolderReferenceOthersLinkSkipped = 7502;
-// "Link leads outside the project's folder: %s -> %s" (a file entry's source
-// below the project's folder reached through a link that leads out of it)
+// "Link leads outside the project's folder: %s -> %s" (a file entry's source,
+// or the output folder, below the project's folder reached through a link
+// that leads out of it)
 // and "Link leads outside the referenced folder: %s -> %s" (a link in a
 // referenced folder that leads out of it, told once whatever it holds): the
 // files are taken all the same.

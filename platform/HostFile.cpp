@@ -139,6 +139,21 @@ Status readFailure(const Status &walked)
 
 } // namespace
 
+namespace {
+
+// Closes `fd`, open on what is no regular file (of `mode`), and says so.
+Status notRegularFile(int fd, mode_t mode)
+{
+    ::close(fd);
+    const int err = S_ISDIR(mode) ? EISDIR : EINVAL;
+    errno = err;
+    return Status::failure(err == EISDIR ? errorText(err)
+                                         : "Not a regular file: " + fileKindText(mode),
+                           err);
+}
+
+} // namespace
+
 Status openRegularFile(const HostPath &path, int &fd, struct stat *info)
 {
     fd = -1;
@@ -163,14 +178,8 @@ Status openRegularFile(const HostPath &path, int &fd, struct stat *info)
         errno = err;
         return Status::failure(errorText(err), err);
     }
-    if (!S_ISREG(found.st_mode)) {
-        ::close(opened);
-        const int err = S_ISDIR(found.st_mode) ? EISDIR : EINVAL;
-        errno = err;
-        return Status::failure(err == EISDIR ? errorText(err)
-                                             : "Not a regular file: " + fileKindText(found.st_mode),
-                               err);
-    }
+    if (!S_ISREG(found.st_mode))
+        return notRegularFile(opened, found.st_mode);
     // A regular file never blocks; the flag goes so that reads behave as usual.
     const int flags = ::fcntl(opened, F_GETFL);
     if (flags >= 0)
@@ -205,14 +214,8 @@ Status readWholeOpenFile(int fd, const struct stat &info, std::string &bytes,
 {
     // Blocks between which a stop is looked at; a read of this size is quick.
     constexpr std::size_t kBlock = 4u << 20;
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        const int err = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        errno = err;
-        return Status::failure(err == EISDIR ? errorText(err)
-                                             : "Not a regular file: " + fileKindText(info.st_mode),
-                               err);
-    }
+    if (!S_ISREG(info.st_mode))
+        return notRegularFile(fd, info.st_mode);
     const auto failed = [&fd](Status status) {
         ::close(fd);
         errno = status.code();
@@ -299,6 +302,11 @@ Status lookAtFile(const HostPath &path, struct stat &info, bool *noLink)
 bool isRefusedLink(const Status &status)
 {
     return status.code() == EACCES && status.message() != errorText(EACCES);
+}
+
+std::string refusedLinkNote(const Status &status)
+{
+    return isRefusedLink(status) ? " (" + status.message() + ")" : std::string();
 }
 
 bool pathExists(const HostPath &path)

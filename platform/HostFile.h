@@ -119,6 +119,9 @@ Status lookAtFile(const HostPath &path, struct stat &info, bool *noLink = nullpt
 // owns on the file's way, refused while a build runs: its message names the
 // link, where it leads and its owner.
 bool isRefusedLink(const Status &status);
+// What a source's own error adds for such a refusal: " (<its message>)";
+// nothing for any other failure.
+std::string refusedLinkNote(const Status &status);
 
 // True when something is found at the native path (links followed); false for
 // an empty path.

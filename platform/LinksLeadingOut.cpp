@@ -32,14 +32,6 @@ const std::string &LinksLeadingOut::resolvedBase()
 
 namespace {
 
-// Whether `path` is `folder` or lies below it, by whole names.
-bool liesIn(const std::string &path, const std::string &folder)
-{
-    return path == folder ||
-           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-            (folder == "/" || path[folder.size()] == '/'));
-}
-
 std::string below(const std::string &folder, std::string_view name)
 {
     return (folder == "/" ? folder : folder + '/') + std::string(name);
@@ -74,7 +66,7 @@ std::optional<LinkLeadingOut> LinksLeadingOut::look(const std::string &prefix,
     }
     place = target;
     // A link to the folder itself, or to anything in it, keeps the way inside.
-    if (liesIn(target, resolvedBase()))
+    if (isWithinNormalHostPath(target, resolvedBase()))
         return std::nullopt;
     return LinkLeadingOut{prefix, target};
 }

@@ -70,16 +70,6 @@ bool entryNames(int fd, std::vector<std::string> &names)
     return true;
 }
 
-std::string userName(uid_t uid)
-{
-    struct passwd entry{};
-    struct passwd *found = nullptr;
-    std::vector<char> buffer(16384);
-    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
-        return found->pw_name;
-    return "uid " + std::to_string(uid);
-}
-
 std::string groupName(gid_t gid)
 {
     struct group entry{};
@@ -105,7 +95,7 @@ std::string whyGroupWritable(const std::string &path, const struct stat &info)
             // A grant to this user or to root lets no one else in.
             if (ownedByUserOrRoot(static_cast<uid_t>(writer.id)))
                 break;
-            return path + " is writable by user " + userName(static_cast<uid_t>(writer.id)) +
+            return path + " is writable by user " + ownerName(static_cast<unsigned>(writer.id)) +
                    " through its access list" + sticky;
         case AccessListWriter::OwningGroup:
             return path + " is writable by its group (" + groupName(info.st_gid) + ")" + sticky;
@@ -122,7 +112,7 @@ std::string whyGroupWritable(const std::string &path, const struct stat &info)
 std::string whyShared(const std::string &path, const struct stat &info)
 {
     if (!ownedByUserOrRoot(info.st_uid))
-        return path + " belongs to another user (" + userName(info.st_uid) + ")";
+        return path + " belongs to another user (" + ownerName(info.st_uid) + ")";
     // In a sticky folder only an entry's owner renames it.
     if ((info.st_mode & S_ISVTX) != 0)
         return {};
@@ -231,7 +221,7 @@ FolderChain examineFolderChain(std::string_view folder)
             if (S_ISLNK(info.st_mode)) {
                 if (!ownedByUserOrRoot(info.st_uid))
                     chain.shared = path + " is a link that belongs to another user (" +
-                                   userName(info.st_uid) + ")";
+                                   ownerName(info.st_uid) + ")";
                 return chain.shared.empty();
             }
             last = info;
@@ -474,8 +464,8 @@ Status holdOwnPrivateFolder(const HostPath &folder, HeldFolder &held)
     }
     const std::string path = held.path().native();
     std::string why;
-    if (!held.isOwn())
-        why = path + " belongs to another user (" + userName(info.st_uid) + ")";
+    if (info.st_uid != ::geteuid())
+        why = path + " belongs to another user (" + ownerName(info.st_uid) + ")";
     else if ((info.st_mode & S_IWOTH) != 0)
         why = path + " is writable by every user";
     else if ((info.st_mode & S_IWGRP) != 0)

@@ -326,7 +326,9 @@ Status lookWalked(const HostPath &path, struct stat &info, bool *noLink)
     if (name.empty())
         return held->info(info);
     // What stands at the name itself, unless it is a link to follow.
-    if (Status looked = held->stat(name, info); !looked.ok() || S_ISLNK(info.st_mode))
+    if (Status looked = held->stat(name, info); !looked.ok())
+        return looked;
+    if (S_ISLNK(info.st_mode))
         return held->lookFollowing(name, info);
     if (noLink != nullptr)
         *noLink = linkFree;
@@ -353,10 +355,8 @@ int openKeptWayWithoutLinks(const HostPath &path, int flags, std::string *where)
     const Folder start = keptFolders().deepest(names, walked, linkFree);
     if (!start || walked == names.size())
         return -1;
-    std::string rest;
-    for (std::size_t i = walked; i < names.size(); ++i)
-        rest += names[i] + '/';
-    rest += name;
+    std::string rest = joinNames(names, walked, names.size());
+    rest += rest.empty() ? name : '/' + name;
     const int fd = openWithoutLinks(start->fd(), rest, flags);
     if (fd >= 0 && where != nullptr)
         *where = start->path().native() == "/" ? "/" + rest : start->path().native() + "/" + rest;

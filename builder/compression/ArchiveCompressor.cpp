@@ -256,9 +256,7 @@ int ArchiveCompressor::CompressDependencyFiles()
                 // Named as this machine names it (one the project holds
                 // relative, in Windows form, by its host path).
                 m_Inputs.reporter->Error("Dependency file not found: " + shownHostPath(source) +
-                                             (isRefusedLink(looked)
-                                                  ? " (" + looked.message() + ")"
-                                                  : std::string()),
+                                             refusedLinkNote(looked),
                                          DependencyCode);
                 return DependencyCode;
             }

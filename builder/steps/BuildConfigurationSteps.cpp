@@ -396,8 +396,7 @@ void AddScrollingTextPrimerFiles(BuildContext &context, BuildReporter &reporter,
                                      "\" uses a scrolling text control with the 'load from "
                                      "file' option enabled but the file does not exist: \"" +
                                      source.shown() + "\"" +
-                                     (pm::isRefusedLink(looked) ? " (" + looked.message() + ")"
-                                                                : std::string()) +
+                                     pm::refusedLinkNote(looked) +
                                      " Language: " + table->m_map.m_name,
                                  codes::kScrollingTextFileNotFound);
             } else {
@@ -464,8 +463,7 @@ int CollectPrimerFiles(BuildContext &context, BuildReporter &reporter)
             if (const pm::Status looked = pm::lookAtFile(source, info); !looked.ok()) {
                 result = codes::kPrimerFileNotFound;
                 reporter.Error("Primer file not found: " + pm::shownHostPath(primer.m_SourcePath) +
-                                   (pm::isRefusedLink(looked) ? " (" + looked.message() + ")"
-                                                              : std::string()),
+                                   pm::refusedLinkNote(looked),
                                result);
                 break;
             }

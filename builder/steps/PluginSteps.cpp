@@ -11,6 +11,7 @@
 #include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
+#include "platform/PathNames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,14 +32,6 @@ std::size_t characterCount(std::string_view text)
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
-}
-
-// Whether `path` lies below `folder` (both with every link resolved), by
-// whole names.
-bool liesBelow(const std::string &path, const std::string &folder)
-{
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-           (folder == "/" || path[folder.size()] == '/');
 }
 
 // A plugin's support-file list `name` in the plugin's folder, decoded as text
@@ -65,7 +58,10 @@ pm::Status readSupportFileList(const std::string &folder, const std::string &nam
         return opened.code() == pm::WriteLinkRefused
                    ? opened
                    : pm::Status::failure(pm::errorText(opened.code()), opened.code());
-    if (!liesBelow(where, plugin.path().native())) {
+    // Below the plugin's folder (both with every link resolved), by whole
+    // names; not the folder itself.
+    if (where == plugin.path().native() ||
+        !pm::isWithinNormalHostPath(where, plugin.path().native())) {
         ::close(fd);
         outside = true;
         return pm::Status::failure(pm::errorText(EACCES), EACCES);
@@ -296,8 +292,7 @@ int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin, Setup
             !looked.ok() || !S_ISREG(info.st_mode)) {
             // One reached through another user's link is named with it.
             reporter.Error("Plugin support file: \"" + path + "\" not found" +
-                               (isRefusedLink(looked) ? " (" + looked.message() + ")."
-                                                      : std::string(".")),
+                               refusedLinkNote(looked) + ".",
                            codes::kPluginSupportFileNotFound);
             return codes::kPluginSupportFileNotFound;
         }

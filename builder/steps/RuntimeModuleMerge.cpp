@@ -39,7 +39,7 @@ int MergeRuntimeModules(BuildContext &context, BuildReporter &reporter, const st
         struct stat info{};
         const Status looked = lookAtFile(file, info);
         reporter.Error("Runtime module file not found: " + path +
-                           (isRefusedLink(looked) ? " (" + looked.message() + ")" : std::string()),
+                           refusedLinkNote(looked),
                        codes::kRuntimeModuleNotFound);
         return codes::kRuntimeModuleNotFound;
     }

@@ -533,8 +533,7 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
             // The author's destination, once for all its files: the names it
             // holds after its last variable, the values of its variables.
             const std::string &typed = addsFolders ? parent : destination;
-            if (!typedDestinations.contains(typed)) {
-                typedDestinations.insert(typed);
+            if (typedDestinations.insert(typed).second) {
                 checks.checkPath(item, typed, "folder");
                 checks.checkValues(typed, [&] {
                     return "the destination " + quoted(typed) + " of file " +

@@ -57,6 +57,19 @@ bool leadsNowhere(int error)
 // past this depth (a descriptor each) a folder is opened by its path.
 constexpr int kMostHeldFolders = 128;
 
+// Takes the folder open on `fd` for listing; 0 or the error number (the
+// descriptor closed then).
+int listFolder(int fd, std::unique_ptr<DIR, DirCloser> &dir)
+{
+    dir.reset(::fdopendir(fd));
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    return 0;
+}
+
 // Opens `folder` for listing: by `name` in the folder `parent` holds, or by
 // its path when `parent` is -1. A folder whose path is too long to open holds
 // files no one could open by their paths either: it fails as that path would.
@@ -70,13 +83,7 @@ int openFolder(int parent, const std::string &name, const std::string &folder,
                                : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    dir.reset(::fdopendir(fd));
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    return 0;
+    return listFolder(fd, dir);
 }
 
 // Opens `folder` for listing in a scan that refuses other users' links, as
@@ -128,13 +135,7 @@ int openFolderWalked(int parent, const std::string &parentPlace, const std::stri
             return ESTALE;
         }
     }
-    dir.reset(::fdopendir(fd));
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    return 0;
+    return listFolder(fd, dir);
 }
 
 // What the link `name` of the folder `dir` holds (at `place`, links resolved)

@@ -116,6 +116,20 @@ protected:
         builder.SetClock(clock);
     }
 
+    // Builds the project with `recorder`, which stops before the archive:
+    // the temporary build folder the build took.
+    std::string temporaryBuildFolder(StepRecorder &recorder)
+    {
+        std::string used;
+        recorder.hooks["initialise the archive"] = [&] {
+            used = recorder.GetTempBuildFolder();
+            return 0;
+        };
+        EXPECT_EQ(pm::test::buildDocument(recorder, *doc, &settings), 0)
+            << recorder.lines.back();
+        return used;
+    }
+
     std::vector<std::string> tail(std::size_t count) const
     {
         const auto &lines = builder.lines;
@@ -811,15 +825,8 @@ TEST_F(BuildPipeline, AMissingTemporaryFilesFolderIsMadeOnlyWhereNoOtherUserCanR
             continue;
         }
         doc->Workspace().m_Preferences.m_TempFilesFolder = notMade;
-        std::string used;
         StepRecorder recorder;
-        recorder.hooks["initialise the archive"] = [&] {
-            used = recorder.GetTempBuildFolder();
-            return 0;
-        };
-        ASSERT_EQ(pm::test::buildDocument(recorder, *doc, &settings), 0)
-            << recorder.lines.back();
-        EXPECT_EQ(used, system + "/_bw_pm_build_0");
+        EXPECT_EQ(temporaryBuildFolder(recorder), system + "/_bw_pm_build_0");
         EXPECT_TRUE(fs::is_empty(keptEmpty)) << "a folder was made there";
         const std::string start = "> Temporary folder not used: " + notMade +
                                   ": it is not made: other users could rename it or what it "
@@ -854,14 +861,8 @@ TEST_F(BuildPipeline, AMissingSystemTemporaryFolderThatIsNotMadeIsToldOnce)
     const pm::test::ScopedEnv cache("XDG_CACHE_HOME", fixture.file("cache"));
     const std::string own = fixture.file("cache/Brackwater/Pellmoor/9.0/Temp");
     doc->Workspace().m_Preferences.m_TempFilesFolder = notMade;
-    std::string used;
     StepRecorder recorder;
-    recorder.hooks["initialise the archive"] = [&] {
-        used = recorder.GetTempBuildFolder();
-        return 0;
-    };
-    ASSERT_EQ(pm::test::buildDocument(recorder, *doc, &settings), 0) << recorder.lines.back();
-    EXPECT_EQ(used, own + "/_bw_pm_build_0");
+    EXPECT_EQ(temporaryBuildFolder(recorder), own + "/_bw_pm_build_0");
     EXPECT_TRUE(fs::is_empty(shared)) << "nothing was made there";
     std::vector<std::string> told;
     for (const std::string &line : recorder.lines)

@@ -822,15 +822,7 @@ TEST_F(SetupExecutable, EveryPartIsTheAuthorsAloneUntilItIsComplete)
             ASSERT_EQ(::stat(output(name).c_str(), &info), 0);
             EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
             std::string why;
-            const bool opened = pm::test::asAnotherUser(
-                dir.file("out"),
-                [&name] {
-                    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-                    if (fd >= 0)
-                        ::close(fd);
-                    return fd >= 0;
-                },
-                why);
+            const bool opened = pm::test::anotherUserCanOpen(dir.file("out"), name, why);
             if (why == "cannot become another user")
                 notTried = why;
             else
@@ -1358,6 +1350,25 @@ TEST_F(SetupExecutable, ASignedSetupCarriesItsSizeBeforeTheSignature)
 #include <sys/wait.h>
 
 namespace {
+
+// A licence screen that loads its English text from the file `file`.
+std::unique_ptr<CPMRScreenBase> licenceScreenLoading(const std::string &file)
+{
+    auto licence = CreateScreenOfType(105, 1);
+    licence->m_Name = "Licence";
+    licence->GetControlList().clear();
+    auto text = std::make_unique<CPMRCtrlScrollingText>();
+    text->SetID(400);
+    text->m_SpecifyType = 0;
+    licence->GetControlList().push_back(std::move(text));
+    auto english = std::make_unique<CPMRLanguageFile>();
+    english->m_map.m_name = "English";
+    english->m_messages.push_back(
+        std::make_unique<CPMRMessageID>("IDS_CTRL_SCROLLTEXT_FILE", file));
+    licence->ClearLanguages();
+    licence->AddLanguage(std::move(english));
+    return licence;
+}
 
 // A whole build of a small project: every step runs, the writer included.
 class WholeBuild : public ::testing::Test
@@ -2072,20 +2083,8 @@ TEST_F(WholeBuild, EveryPathTheRuntimeReadsIsInWindowsFormAndNamesItsFile)
     content.m_BeforeScreens.push_back(std::move(own));
     headers["licence.txt"] = "Terms of use";
     put(project + "/texts/licence.txt", headers["licence.txt"]);
-    auto licence = CreateScreenOfType(105, 1);
-    licence->m_Name = "Licence";
-    licence->GetControlList().clear();
-    auto text = std::make_unique<CPMRCtrlScrollingText>();
-    text->SetID(400);
-    text->m_SpecifyType = 0;
-    licence->GetControlList().push_back(std::move(text));
-    auto english = std::make_unique<CPMRLanguageFile>();
-    english->m_map.m_name = "English";
-    english->m_messages.push_back(std::make_unique<CPMRMessageID>(
-        "IDS_CTRL_SCROLLTEXT_FILE", "#PROJECTFILEDIR#\\texts\\licence.txt"));
-    licence->ClearLanguages();
-    licence->AddLanguage(std::move(english));
-    content.m_BeforeScreens.push_back(std::move(licence));
+    content.m_BeforeScreens.push_back(
+        licenceScreenLoading("#PROJECTFILEDIR#\\texts\\licence.txt"));
     for (CMainWindowSettings *window : {&content.m_ProjectData.m_MainWindowSettings,
                                         &content.m_UninstallData.m_MainWindowSettings}) {
         window->m_ShowBackGroundWindow = 1;
@@ -2741,20 +2740,7 @@ TEST_F(WholeBuild, NoKindOfFileTheSetupCarriesIsReadThroughAnotherUsersLink)
         bool lastOnly = false;
     };
     const auto licenceScreen = [&](const std::string &path) {
-        auto licence = CreateScreenOfType(105, 1);
-        licence->m_Name = "Licence";
-        licence->GetControlList().clear();
-        auto text = std::make_unique<CPMRCtrlScrollingText>();
-        text->SetID(400);
-        text->m_SpecifyType = 0;
-        licence->GetControlList().push_back(std::move(text));
-        auto english = std::make_unique<CPMRLanguageFile>();
-        english->m_map.m_name = "English";
-        english->m_messages.push_back(
-            std::make_unique<CPMRMessageID>("IDS_CTRL_SCROLLTEXT_FILE", path));
-        licence->ClearLanguages();
-        licence->AddLanguage(std::move(english));
-        doc->m_Content.m_BeforeScreens.push_back(std::move(licence));
+        doc->m_Content.m_BeforeScreens.push_back(licenceScreenLoading(path));
     };
     const Row rows[] = {
         {"an archive file", "readme.txt", "the author's secret",

@@ -541,15 +541,7 @@ TEST(SaveFile, TheCopyIsTheUsersAloneUntilItIsComplete)
         EXPECT_EQ(copy.st_mode & 07777, 0600u);
         std::string why;
         const std::string name = copies[0];
-        const bool opened = pm::test::asAnotherUser(
-            dir.path(),
-            [&name] {
-                const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0)
-                    ::close(fd);
-                return fd >= 0;
-            },
-            why);
+        const bool opened = pm::test::anotherUserCanOpen(dir.path(), name, why);
         if (why == "cannot become another user")
             std::printf("not tried as another user: %s\n", why.c_str());
         else

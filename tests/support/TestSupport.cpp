@@ -249,6 +249,19 @@ bool asAnotherUser(const std::string &folder, const std::function<bool()> &act, 
     return false;
 }
 
+bool anotherUserCanOpen(const std::string &folder, const std::string &name, std::string &why)
+{
+    return asAnotherUser(
+        folder,
+        [&name] {
+            const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+            return fd >= 0;
+        },
+        why);
+}
+
 LockOfAnotherUser::LockOfAnotherUser(const std::string &folder, const std::string &name,
                                      bool shared, int seconds)
 {

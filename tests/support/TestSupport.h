@@ -172,6 +172,10 @@ constexpr unsigned kAnotherUser = 65534;
 // when the child could not become that user (the caller skips) or `act`
 // failed.
 bool asAnotherUser(const std::string &folder, const std::function<bool()> &act, std::string &why);
+// Whether another user (as asAnotherUser) can open the file `name` of
+// `folder` for reading; false with `why` when the child could not become
+// that user.
+bool anotherUserCanOpen(const std::string &folder, const std::string &name, std::string &why);
 
 // A lock (flock) that another user (kAnotherUser) holds on the file or
 // folder `name` of `folder` for one scope, as a user who may read it can

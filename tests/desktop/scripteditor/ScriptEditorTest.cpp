@@ -24,6 +24,7 @@
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
+#include "support/ui/PrintDialogSeen.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
 #include "desktop/common/sheets/CBWResizePropSheet.h"
@@ -468,40 +469,18 @@ TEST(ScriptEditor, PrintOffersNoFileAndWritesNone)
     Editor e;
     e.editor.SetText("-- printed\r\n");
 
-    bool fileOffered = true;
-    bool fileField = true;
-    QStringList printers;
-    QString told;
-    std::unique_ptr<ModalDialogDriver> message;
-    ModalDialogDriver print([&](QWidget &window) {
-        auto *dialog = qobject_cast<QPrintDialog *>(&window);
-        ASSERT_NE(dialog, nullptr);
-        fileOffered = dialog->testOption(QAbstractPrintDialog::PrintToFile);
-        if (auto *list = dialog->findChild<QComboBox *>(QStringLiteral("printers"))) {
-            for (int i = 0; i < list->count(); ++i)
-                printers << list->itemText(i);
-        }
-        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-        fileField = file != nullptr && file->isVisible();
-        // Print pressed only where it prints on no paper.
-        if (noPrinter) {
-            message = std::make_unique<ModalDialogDriver>([&](QWidget &box) {
-                if (auto *shown = qobject_cast<QMessageBox *>(&box))
-                    told = shown->text();
-                EXPECT_TRUE(pm::test::clickButton(box, QStringLiteral("OK")));
-            });
-            dialog->accept();
-        }
-    });
+    pm::test::PrintDialogSeen seen;
+    // Print pressed only where it prints on no paper.
+    ModalDialogDriver print([&](QWidget &window) { seen.look(window, noPrinter); });
     e.editor.OnCommand(CBWCodeEditorWnd::CmdPrint);
     ASSERT_TRUE(print.ran());
-    EXPECT_FALSE(fileOffered);
-    EXPECT_FALSE(printers.contains(QStringLiteral("Print to File (PDF)")))
-        << printers.join(QLatin1Char(',')).toStdString();
-    EXPECT_FALSE(fileField) << "no file name to type";
+    EXPECT_FALSE(seen.options.testFlag(QAbstractPrintDialog::PrintToFile));
+    EXPECT_FALSE(seen.printers.contains(QStringLiteral("Print to File (PDF)")))
+        << seen.printers.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(seen.fileField) << "no file name to type";
     if (noPrinter) {
-        ASSERT_TRUE(message && message->ran()) << "the author is told";
-        EXPECT_EQ(told.toStdString(), "No printer is installed.");
+        ASSERT_TRUE(seen.message && seen.message->ran()) << "the author is told";
+        EXPECT_EQ(seen.told.toStdString(), "No printer is installed.");
     }
     EXPECT_TRUE(std::filesystem::is_empty(home)) << "nothing written";
 }

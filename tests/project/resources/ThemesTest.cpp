@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -91,6 +92,37 @@ struct Folders
     std::string allUsers = dir.file("common");
     std::string extra = dir.file("extra");
 };
+
+// Locate Missing Theme as the author meets it: the project's theme "Green"
+// is missing, the author agrees to look for it and picks `f.extra`.
+struct LocatingGreen
+{
+    explicit LocatingGreen(const Folders &f) : picker(f.extra)
+    {
+        themes.SetOwnThemesFolder(f.allUsers);
+        themes.SetFolderPicker(&picker);
+        themes.LoadThemes({f.product});
+        project.theme = "Green";
+        themes.SetProject(&project);
+        themes.UpdateScreenThemes(true, {});
+    }
+
+    Agreeing ui;
+    pm::ScopedUserInteraction scope{ui};
+    PickFolder picker;
+    CPMRThemeManager themes;
+    Project project;
+};
+
+// The names of everything below `folder`, in order.
+std::vector<std::string> namesBelow(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(entry.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST(Themes, LaterFoldersOverrideAndOnlyTheFirstDefaultCounts)
 {
@@ -288,17 +320,8 @@ TEST(Themes, AMissingThemeIsCopiedFromTheChosenFolder)
     writeBytes(f.extra + "/Green/top.bmp", "BM");
     fs::create_directories(f.allUsers + "/Green");
 
-    Agreeing ui;
-    pm::ScopedUserInteraction scope(ui);
-    PickFolder picker(f.extra);
-    CPMRThemeManager themes;
-    themes.SetOwnThemesFolder(f.allUsers);
-    themes.SetFolderPicker(&picker);
-    themes.LoadThemes({f.product});
-    Project project;
-    project.theme = "Green";
-    themes.SetProject(&project);
-    themes.UpdateScreenThemes(true, {});
+    LocatingGreen located(f);
+    auto &[ui, scope, picker, themes, project] = located;
 
     EXPECT_EQ(project.theme, "Green");
     EXPECT_EQ(project.banner(0), 0x33u);
@@ -336,27 +359,14 @@ TEST(Themes, AMissingThemesCopyTakesOnlyWhatLiesInTheThemesFolder)
     fs::create_symlink("../picture.bmp", f.extra + "/Green/picture.bmp");
     fs::create_directory_symlink("Images", f.extra + "/Green/More");
 
-    Agreeing ui;
-    pm::ScopedUserInteraction scope(ui);
-    PickFolder picker(f.extra);
-    CPMRThemeManager themes;
-    themes.SetOwnThemesFolder(f.allUsers);
-    themes.SetFolderPicker(&picker);
-    themes.LoadThemes({f.product});
-    Project project;
-    project.theme = "Green";
-    themes.SetProject(&project);
-    themes.UpdateScreenThemes(true, {});
+    LocatingGreen located(f);
+    auto &[ui, scope, picker, themes, project] = located;
 
     const CPMRThemeData *green = themes.FindTheme("Green");
     ASSERT_NE(green, nullptr);
     const std::string copy = f.allUsers + "/Green";
     EXPECT_EQ(green->m_folder, copy);
-    std::vector<std::string> copied;
-    for (const auto &entry : fs::recursive_directory_iterator(copy))
-        copied.push_back(fs::relative(entry.path(), copy).string());
-    std::sort(copied.begin(), copied.end());
-    EXPECT_EQ(copied, (std::vector<std::string>{"Green.xml", "Images", "Images/side.bmp", "More",
+    EXPECT_EQ(namesBelow(copy), (std::vector<std::string>{"Green.xml", "Images", "Images/side.bmp", "More",
                                                 "More/side.bmp", "top.bmp"}));
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].caption, "Warning");
@@ -390,23 +400,11 @@ TEST(Themes, LocateMissingThemeTellsEachLinkLeftOutOnceAndEntersNone)
     fs::create_symlink(outside + "/fifo", f.extra + "/Green/pipe");
     fs::create_symlink("missing.bmp", f.extra + "/Green/dead");
 
-    Agreeing ui;
-    pm::ScopedUserInteraction scope(ui);
-    PickFolder picker(f.extra);
-    CPMRThemeManager themes;
-    themes.SetOwnThemesFolder(f.allUsers);
-    themes.SetFolderPicker(&picker);
-    themes.LoadThemes({f.product});
-    Project project;
-    project.theme = "Green";
-    themes.SetProject(&project);
-    themes.UpdateScreenThemes(true, {});
+    LocatingGreen located(f);
+    auto &[ui, scope, picker, themes, project] = located;
 
     EXPECT_EQ(project.banner(0), 0x33u);
-    std::vector<std::string> copied;
-    for (const auto &entry : fs::recursive_directory_iterator(f.allUsers + "/Green"))
-        copied.push_back(fs::relative(entry.path(), f.allUsers + "/Green").string());
-    EXPECT_EQ(copied, std::vector<std::string>{"Green.xml"});
+    EXPECT_EQ(namesBelow(f.allUsers + "/Green"), std::vector<std::string>{"Green.xml"});
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].caption, "Warning");
     const std::string green = f.extra + "/Green/";
