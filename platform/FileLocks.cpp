@@ -1,5 +1,7 @@
 #include "platform/FileLocks.h"
 
+#include "platform/HostFile.h"
+
 #include "platform/Replaceable.h"
 
 #include <algorithm>
@@ -57,25 +59,9 @@ std::string heldByAnotherProgramText(const std::string &path)
 bool isLockedByAnyProcess(const struct stat &file, bool &known)
 {
     known = false;
-    const int fd = ::open("/proc/locks", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     std::string text;
-    char block[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            if (got < 0) {
-                ::close(fd);
-                return false;
-            }
-            break;
-        }
-        text.append(block, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
+    if (!readWholeFile(HostPath::fromNative("/proc/locks"), text, kTextFileLimit).ok())
+        return false;
     known = true;
     // Each line: "1: FLOCK  ADVISORY  WRITE 1234 fe:00:6103050 0 EOF", the
     // device's major and minor number in hexadecimal, the file number in

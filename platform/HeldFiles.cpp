@@ -1,5 +1,7 @@
 #include "platform/HeldFiles.h"
 
+#include "platform/HostFile.h"
+
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -42,20 +44,9 @@ unsigned currentUmask()
     // umask() alone cannot read it without setting it, which would change
     // it for every thread for a moment: the system's own line is read.
     constexpr unsigned kNothingForOthers = 077;
-    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return kNothingForOthers;
     std::string text;
-    char block[2048];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        text.append(block, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
+    if (!readWholeFile(HostPath::fromNative("/proc/self/status"), text, kTextFileLimit).ok())
+        return kNothingForOthers;
     constexpr std::string_view kLine = "\nUmask:";
     const std::size_t at = text.find(kLine);
     if (at == std::string::npos)

@@ -86,14 +86,19 @@ std::string temporaryNamePrefix(std::string_view name, std::string_view tag)
     constexpr std::size_t maxNameBytes = 255;
     const std::size_t suffix = 1 + tag.size() + 1 + kRandomSuffixLength;
     const std::size_t room = maxNameBytes - std::min(maxNameBytes, 1 + suffix);
+    return "." + std::string(namePrefixWithin(name, room)) + "." + std::string(tag) + "-";
+}
+
+} // namespace
+
+std::string_view namePrefixWithin(std::string_view name, std::size_t room)
+{
     std::size_t keep = std::min(name.size(), room);
     // Back up over continuation bytes so the cut falls between characters.
     while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
         --keep;
-    return "." + std::string(name.substr(0, keep)) + "." + std::string(tag) + "-";
+    return name.substr(0, keep);
 }
-
-} // namespace
 
 std::string temporaryNameBeside(std::string_view name, std::string_view tag)
 {

@@ -43,6 +43,9 @@ std::string randomNameSuffix();
 // "-" + ten random letters and digits. A long name is cut short (never inside a
 // character) so that the whole stays within the 255 bytes a file name may hold.
 std::string temporaryNameBeside(std::string_view name, std::string_view tag);
+// The longest beginning of `name` of at most `room` bytes that ends between
+// two characters (UTF-8): what stays of a name cut short.
+std::string_view namePrefixWithin(std::string_view name, std::size_t room);
 // Whether `candidate` is a name temporaryNameBeside gives for `name` and `tag`.
 bool isTemporaryNameBeside(std::string_view candidate, std::string_view name,
                            std::string_view tag);

@@ -740,12 +740,13 @@ std::string SetupExecutableWriter::PartStem(const std::string &name)
                     [](char c) { return c >= '0' && c <= '9'; }))
         end = std::string_view(name).substr(dot);
     const std::string_view head = std::string_view(name).substr(0, name.size() - end.size());
-    std::size_t keep = room > end.size() ? room - end.size() : 0;
-    // Back up over continuation bytes so the cut falls between characters.
-    while (keep > 0 && keep < head.size() &&
-           (static_cast<unsigned char>(head[keep]) & 0xC0) == 0x80)
-        --keep;
-    return std::string(head.substr(0, keep)) + std::string(end);
+    const std::size_t keep = room > end.size() ? room - end.size() : 0;
+    return std::string(pm::namePrefixWithin(head, keep)) + std::string(end);
+}
+
+std::string SetupExecutableWriter::PartName(const std::string &name, const char *ending) const
+{
+    return PartStem(name) + "." + m_PartTag + ending;
 }
 
 std::string SetupExecutableWriter::SigningCopyName(const std::string &name)
@@ -755,10 +756,8 @@ std::string SetupExecutableWriter::SigningCopyName(const std::string &name)
     if (name.size() <= room)
         return name;
     const std::string extension(pm::fileExtensionPart(name, pm::PathStyle::Host));
-    std::size_t keep = room > extension.size() ? room - extension.size() : 0;
-    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
-        --keep;
-    return name.substr(0, keep) + extension;
+    const std::size_t keep = room > extension.size() ? room - extension.size() : 0;
+    return std::string(pm::namePrefixWithin(name, keep)) + extension;
 }
 
 std::string SetupExecutableWriter::SegmentBaseName(const std::string &fileName)
@@ -806,10 +805,10 @@ bool SetupExecutableWriter::MakeLockedPart(const std::string &name, int &fd, int
 {
     // Locked before it has its name, so that the part shows its build
     // running for as long as it exists (its segments follow it).
-    const std::string claim = PartStem(name) + "." + m_PartTag + ".claim";
+    const std::string claim = PartName(name, ".claim");
     if (!MakeLockedFile(claim, fd, lock))
         return false;
-    const Status renamed = m_Output.rename(claim, PartStem(name) + "." + m_PartTag + ".part");
+    const Status renamed = m_Output.rename(claim, PartName(name, ".part"));
     if (renamed.ok())
         return true;
     const int error = renamed.code();
@@ -839,7 +838,7 @@ int SetupExecutableWriter::OpenOutputPart(const std::string &name, int &fd)
     // A name of this build's own, made by this open alone, in the folder
     // held: no other build writes into it, and this build renames nothing but
     // its own.
-    const std::string part = PartStem(name) + "." + m_PartTag + ".part";
+    const std::string part = PartName(name, ".part");
     if (m_OutputFiles.empty()) {
         int lock = -1;
         if (!MakeLockedPart(name, fd, lock))
@@ -1372,7 +1371,7 @@ int SetupExecutableWriter::SignOutput(const CodeSignSettings &settings,
     // The signed setup comes in as the setup did: a new file of the output
     // folder, locked from the start, written whole and then renamed over the
     // setup's part, whose lock it takes over.
-    const std::string claim = PartStem(setup.name) + "." + m_PartTag + ".claim";
+    const std::string claim = PartName(setup.name, ".claim");
     const std::string claimPath = joinFolder(m_OutputFolder, claim);
     int fd = -1;
     int lock = -1;

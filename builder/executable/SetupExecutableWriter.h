@@ -153,6 +153,9 @@ public:
     static std::string SigningCopyName(const std::string &name);
 
 private:
+    // The name of this build's part of the output file `name`:
+    // "<stem>.<tag><ending>" (ending ".part" or ".claim").
+    std::string PartName(const std::string &name, const char *ending) const;
     // Whether `file` is one of the files this writer holds locked.
     bool Holds(const struct stat &file) const;
     bool PumpAndPoll(int &result);

@@ -407,30 +407,22 @@ std::string CFileInfoArray::LinkLeadingOutText(const LinkLeadingOut &link)
 
 void CFileInfoArray::TellUnreadFolders() const
 {
-    if (m_linksLeadingOut.empty()) {
-        Tell(m_unreadFolders, m_skippedLinks);
-        return;
-    }
-    std::string text;
-    for (const UnreadFolder &folder : m_unreadFolders)
-        appendLine(text, UnreadFolderText(folder));
-    for (const SkippedLink &link : m_skippedLinks)
-        appendLine(text, SkippedLinkText(link));
-    for (const LinkLeadingOut &link : m_linksLeadingOut)
-        appendLine(text, LinkLeadingOutText(link));
-    pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
+    Tell(m_unreadFolders, m_skippedLinks, m_linksLeadingOut);
 }
 
 void CFileInfoArray::Tell(const std::vector<UnreadFolder> &folders,
-                          const std::vector<SkippedLink> &links)
+                          const std::vector<SkippedLink> &links,
+                          const std::vector<LinkLeadingOut> &leadingOut)
 {
-    if (folders.empty() && links.empty())
+    if (folders.empty() && links.empty() && leadingOut.empty())
         return;
     std::string text;
     for (const UnreadFolder &folder : folders)
         appendLine(text, UnreadFolderText(folder));
     for (const SkippedLink &link : links)
         appendLine(text, SkippedLinkText(link));
+    for (const LinkLeadingOut &link : leadingOut)
+        appendLine(text, LinkLeadingOutText(link));
     pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
 }
 

@@ -145,9 +145,6 @@ public:
     // any: for the scans whose caller has no report of its own.
     // The links that lead out of a folder the scan stays inside are told too.
     void TellUnreadFolders() const;
-    // The same for what several scans gathered.
-    static void Tell(const std::vector<UnreadFolder> &folders,
-                     const std::vector<SkippedLink> &links);
 
     // A link a scan that stays inside its folder passed over because it
     // leads out of it, and the text it holds.
@@ -164,6 +161,10 @@ public:
     // The links the last AddDir followed out of its folder, in scan order,
     // each with where it leads, every link followed.
     const std::vector<LinkLeadingOut> &GetLinksFollowedOut() const { return m_linksFollowedOut; }
+    // The same as TellUnreadFolders for what several scans gathered.
+    static void Tell(const std::vector<UnreadFolder> &folders,
+                     const std::vector<SkippedLink> &links,
+                     const std::vector<LinkLeadingOut> &leadingOut = {});
 
     int GetSize() const { return static_cast<int>(m_records.size()); }
     bool IsEmpty() const { return m_records.empty(); }

@@ -69,23 +69,7 @@ struct ThemeScanNotes
     }
 
     // One warning, one line each, when there is anything to tell.
-    void tell() const
-    {
-        std::string text;
-        const auto line = [&](const std::string &l) {
-            if (!text.empty())
-                text += '\n';
-            text += l;
-        };
-        for (const auto &folder : unread)
-            line(CFileInfoArray::UnreadFolderText(folder));
-        for (const auto &link : skipped)
-            line(CFileInfoArray::SkippedLinkText(link));
-        for (const auto &link : leadingOut)
-            line(CFileInfoArray::LinkLeadingOutText(link));
-        if (!text.empty())
-            userInteraction().showMessage(text, "Warning", MessageIcon::Warning);
-    }
+    void tell() const { CFileInfoArray::Tell(unread, skipped, leadingOut); }
 };
 
 } // namespace pm
