@@ -119,6 +119,18 @@ std::vector<std::string> filesIn(const std::string &folder)
     return names;
 }
 
+// `size` bytes no compression makes smaller, from `seed` (which goes on, so
+// that the next bytes differ).
+std::string noiseBytes(std::size_t size, std::uint32_t &seed)
+{
+    std::string bytes(size, '\0');
+    for (char &c : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
 class SetupExecutable : public ::testing::Test
 {
 protected:
@@ -725,12 +737,8 @@ TEST_F(SetupExecutable, PartsOfOtherBuildsAreLeftToTheirBuildOrDeletedWhenNoneHo
 // the other folder's files stay as they were.
 TEST_F(SetupExecutable, TheOutputFolderFoundFirstIsTheOneWrittenToTheEnd)
 {
-    std::string payload(200000, '\0');
     std::uint32_t seed = 5;
-    for (char &c : payload) {
-        seed = seed * 1664525u + 1013904223u;
-        c = static_cast<char>(seed >> 24);
-    }
+    const std::string payload = noiseBytes(200000, seed);
     addEntry("payload.bin", payload, false);
     config.m_SegmentSizeMode = 5;
     config.m_CustomSegSize = 60000;
@@ -780,12 +788,7 @@ TEST_F(SetupExecutable, EveryPartIsTheAuthorsAloneUntilItIsComplete)
 {
     std::uint32_t seed = 11;
     for (const char *name : {"one.bin", "two.bin", "three.bin"}) {
-        std::string payload(70000, '\0');
-        for (char &c : payload) {
-            seed = seed * 1664525u + 1013904223u;
-            c = static_cast<char>(seed >> 24);
-        }
-        addEntry(name, payload, false);
+        addEntry(name, noiseBytes(70000, seed), false);
     }
     config.m_SegmentSizeMode = 5;
     config.m_CustomSegSize = 60000;
@@ -865,11 +868,7 @@ TEST_F(SetupExecutable, ASetupNamedUpToTheLongestNameIsWritten)
         {"three-byte characters", threeBytes + "\xE2\x82\xAC.exe"},
     };
     std::uint32_t seed = 3;
-    std::string payload(150000, '\0');
-    for (char &c : payload) {
-        seed = seed * 1664525u + 1013904223u;
-        c = static_cast<char>(seed >> 24);
-    }
+    const std::string payload = noiseBytes(150000, seed);
     addEntry("payload.bin", payload, false);
     config.m_SegmentSizeMode = 5;
     config.m_CustomSegSize = 60000;
