@@ -55,8 +55,9 @@ struct BuildWorkspace
     std::unique_ptr<CSessionVariableManager> sessionVariables;
     std::unique_ptr<CBuiltInConstExpander> designConstants;
     // Copies of the plugins installed with the designer; none: no plugin is
-    // found.
+    // found. The folder they were found in, to tell why one is not there.
     CActionPluginList installedPlugins;
+    HostPath pluginsFolder;
     // The project's theme, for a build of a project: the style the build
     // copy's screens take (but those that override it) and the folder where
     // the screens' images are looked for first; both none when the project's

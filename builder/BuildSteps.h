@@ -136,9 +136,10 @@ HostPath EntryFile(const BuildContext &context, const CSetupFileData &entry, boo
 // Refreshes an entry from its file with the reader of the build's input
 // (size and times only without one); false when the file does not exist.
 // `noLink`, when given, tells whether the look found no link on the file's
-// way.
+// way; `looked`, when given, gets how the look at the file went.
 bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
-                         const HostPath &file, bool *noLink = nullptr);
+                         const HostPath &file, bool *noLink = nullptr,
+                         Status *looked = nullptr);
 // Every file of the list read from the disk; each missing one is told and
 // the missing-file code ends the build once all were checked.
 int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataList &list,

@@ -249,9 +249,14 @@ pm::FileSnapshot openedSnapshot(const pm::HostPath &path, const struct stat &bef
 
 pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path, OpenFor use)
 {
-    // A host path as the user gave it (a "\\" in it is part of a name).
+    // A host path as the user gave it (a "\\" in it is part of a name),
+    // reached as every file the program reads: another user's link on its
+    // way would choose which of the author's projects is opened, built and
+    // shown.
     struct stat info {};
-    const bool exists = ::stat(path.c_str(), &info) == 0;
+    const pm::Status looked = pm::lookAtFile(path, info);
+    const bool refused = pm::isRefusedLink(looked);
+    const bool exists = looked.ok();
     m_project.DeleteContents();
     m_notices.clear();
 
@@ -261,7 +266,10 @@ pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path, OpenFor use)
     const bool keepsDigest = use == OpenFor::Editing;
     {
         pm::Project::QuietHistory quiet(m_project);
-        if (exists && !S_ISREG(info.st_mode)) {
+        if (refused) {
+            result = pm::Status::inFile(pm::ProjectFileUnreadable, looked.message(),
+                                        path.native());
+        } else if (exists && !S_ISREG(info.st_mode)) {
             // A folder, a pipe or a device is no empty project: its "size"
             // says nothing.
             result = pm::Status::inFile(pm::ProjectFileUnreadable,

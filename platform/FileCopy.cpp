@@ -123,9 +123,9 @@ Status copyInto(int sourceFd, const struct stat &sourceInfo, const std::string &
 bool isSameFile(const std::string &a, const std::string &b)
 {
     struct stat first {}, second {};
-    return ::stat(a.c_str(), &first) == 0
-           && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
-           && first.st_ino == second.st_ino;
+    return lookAtFile(HostPath::fromNative(a), first).ok() &&
+           lookAtFile(HostPath::fromNative(b), second).ok() && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 Status copyFileReplacing(const std::string &sourcePath, const std::string &targetPath,
@@ -146,6 +146,11 @@ Status copyFileReplacing(const std::string &sourcePath, const std::string &targe
     if (const Status opened = openRegularFile(HostPath::fromNative(source), sourceFd, &sourceInfo);
         !opened.ok()) {
         const bool notAFile = opened.code() == EISDIR || opened.code() == EINVAL;
+        // Another user's link on the way is named, not taken for the
+        // system's own refusal.
+        if (isRefusedLink(opened))
+            return Status::failure("Cannot open \"" + sourcePath + "\": " + opened.message(),
+                                   opened.code());
         return failure(notAFile ? "Cannot copy" : "Cannot open", sourcePath, opened.code());
     }
     Descriptor in(sourceFd);

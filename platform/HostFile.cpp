@@ -53,7 +53,7 @@ std::string ownerName(unsigned uid)
 bool isFolder(const std::string &nativePath)
 {
     struct stat info {};
-    return ::stat(nativePath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return lookAtFile(HostPath::fromNative(nativePath), info).ok() && S_ISDIR(info.st_mode);
 }
 
 bool currentFolder(std::string &folder)
@@ -166,16 +166,8 @@ Status openRegularFile(const HostPath &path, int &fd, struct stat *info)
     // for ever; O_NOCTTY: a terminal named here never becomes ours.
     constexpr int openFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int opened = -1;
-    if (readsAreWalked()) {
-        if (const Status walked = openWalked(path, openFlags, opened); !walked.ok())
-            return readFailure(walked);
-    } else {
-        opened = ::open(path.c_str(), openFlags);
-    }
-    if (opened < 0) {
-        const int err = errno;
-        return Status::failure(errorText(err), err);
-    }
+    if (const Status walked = openWalked(path, openFlags, opened); !walked.ok())
+        return readFailure(walked);
     struct stat found {};
     if (::fstat(opened, &found) != 0) {
         const int err = errno;
@@ -292,13 +284,6 @@ Status lookAtFile(const HostPath &path, struct stat &info, bool *noLink)
         *noLink = false;
     if (path.empty())
         return Status::failure(errorText(ENOENT), ENOENT);
-    if (!readsAreWalked()) {
-        if (::stat(path.c_str(), &info) != 0) {
-            const int err = errno;
-            return Status::failure(errorText(err), err);
-        }
-        return Status::success();
-    }
     if (const Status walked = lookWalked(path, info, noLink); !walked.ok())
         return readFailure(walked);
     return Status::success();

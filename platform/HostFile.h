@@ -30,7 +30,8 @@ bool ownedByUserOrRoot(unsigned owner);
 // none.
 std::string ownerName(unsigned uid);
 
-// True when the native path names a folder (or a link to one).
+// True when the native path names a folder (or a link to one), reached as
+// lookAtFile reaches it.
 bool isFolder(const std::string &nativePath);
 
 // The process's current folder; false (errno set) when it cannot be told.
@@ -61,11 +62,11 @@ std::string fileKindText(unsigned int mode);
 // when given, what fstat says of it. A failure leaves `fd` at -1 and errno set;
 // its code is the error number (EISDIR for a folder, EINVAL for a pipe, a
 // device or a socket) and its message the system's text or "Not a regular
-// file: a named pipe" and the like. Every reader of a file a build or a
-// project names opens it here. While a build runs (WalkedReads), the file is
-// reached by the walk: a link another user owns on its way is EACCES, the
-// message naming the link, where it leads and its owner; so it is for
-// lookAtFile and pathExists then.
+// file: a named pipe" and the like. Every reader of a file by its path
+// opens it here. The file is reached by the walk (WalkedReads.h): a link
+// another user owns anywhere on its way is EACCES, the message naming the
+// link, where it leads and its owner; so it is for lookAtFile, pathExists
+// and isFolder.
 Status openRegularFile(const HostPath &path, int &fd, struct stat *info = nullptr);
 
 // The most a file of one kind is read whole with, and the kind as the message
@@ -113,14 +114,15 @@ Status readWholeOpenFile(int fd, const struct stat &info, std::string &bytes,
 std::string fileTooLargeText(std::uint64_t size, const ReadLimit &limit);
 
 // What stands at the native path, links followed (stat), with the system's
-// text and error number when nothing can be looked at there. `noLink`, when
-// given, tells whether the look found that no name of the path is a link
-// (while a build reads; false when it did not find out).
+// text and error number when nothing can be looked at there, reached by the
+// walk as openRegularFile reaches a file. `noLink`, when given, tells
+// whether the look found that no name of the path is a link (false when it
+// did not find out).
 Status lookAtFile(const HostPath &path, struct stat &info, bool *noLink = nullptr);
 
 // Whether a failed open or look of the ones above was a link another user
-// owns on the file's way, refused while a build runs: its message names the
-// link, where it leads and its owner.
+// owns on the file's way, refused: its message names the link, where it
+// leads and its owner.
 bool isRefusedLink(const Status &status);
 // What a source's own error adds for such a refusal: " (<its message>)";
 // nothing for any other failure.

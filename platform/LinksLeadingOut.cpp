@@ -2,6 +2,7 @@
 
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
+#include "platform/WalkedReads.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,6 +94,14 @@ std::optional<LinkLeadingOut> LinksLeadingOut::find(const HostPath &path)
     }
     if (m_lastStep.out || m_lastStep.ends)
         return m_lastStep.out;
+    // A link at the file's name that the build's read judged already is not
+    // read again: where it led is known.
+    if (const std::string where = keptLinkedFile(whole); !where.empty()) {
+        if (m_lastStep.place.empty() || resolvedBase().empty() ||
+            isWithinNormalHostPath(where, resolvedBase()))
+            return std::nullopt;
+        return LinkLeadingOut{whole, where};
+    }
     // The file itself may be the link.
     struct stat own {};
     if (m_lastStep.place.empty() || !lookAtFile(whole, lastSlash + 1, own) ||

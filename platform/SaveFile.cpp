@@ -128,10 +128,11 @@ bool changedSince(const FileSnapshot &known, const HostPath &path)
     if (!known.stamp.exists || path.empty())
         return false;
     struct stat now {};
-    if (::stat(path.c_str(), &now) != 0)
-        return errno != ENOENT;
+    if (const Status looked = lookAtFile(path, now); !looked.ok())
+        return looked.code() != ENOENT;
     return differsFrom(known, now, [&path] {
-        return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        int fd = -1;
+        return openRegularFile(path, fd).ok() ? fd : -1;
     });
 }
 
@@ -150,7 +151,7 @@ FileStamp fileStampOf(const struct stat &info)
 FileStamp fileStampOf(const HostPath &path)
 {
     struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+    if (path.empty() || !lookAtFile(path, info).ok())
         return {};
     return fileStampOf(info);
 }

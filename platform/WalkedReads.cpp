@@ -89,30 +89,26 @@ constexpr std::size_t kLandmarkEvery = 16;
 constexpr std::size_t kMostRecentFolders = 128;
 constexpr std::size_t kMostLandmarks = 256;
 
-// The folders walked during the builds that run, by their paths as the
-// readers named them (whole names, one "/" between, no "." or ".."), and
-// the root.
+// The root, held for the whole run, and, while any KeptReadFolders lives,
+// the folders walked by their paths as the readers named them (whole names,
+// one "/" between, no "." or "..") and where the links the user owns at
+// files' names led.
 class KeptFolders
 {
 public:
     void begin()
     {
         const std::lock_guard lock(m_mutex);
-        ++m_builds;
+        ++m_scopes;
     }
     void end()
     {
         const std::lock_guard lock(m_mutex);
-        if (--m_builds == 0) {
+        if (--m_scopes == 0) {
             m_recent.clear();
             m_landmarks.clear();
-            m_root.reset();
+            m_linkedFiles.clear();
         }
-    }
-    bool active()
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_builds > 0;
     }
 
     // The folder `names` lead to from the root, walked on from the deepest
@@ -125,6 +121,22 @@ public:
     Folder deepest(const std::vector<std::string> &names, std::size_t &walked,
                    bool &linkFree);
 
+    // Where the walk found the file `path` (a plain absolute path) that it
+    // reached through a link at its name, the user's own; empty when that
+    // is not known.
+    std::string linkedFile(const std::string &path)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_linkedFiles.find(path);
+        return found == m_linkedFiles.end() ? std::string() : found->second;
+    }
+    void keepLinkedFile(const std::string &path, const std::string &where)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_scopes > 0 && m_linkedFiles.size() < kMostLinkedFiles)
+            m_linkedFiles.emplace(path, where);
+    }
+
 private:
     Folder find(std::string_view key, bool &linkFree)
     {
@@ -132,11 +144,16 @@ private:
         return found ? found : m_landmarks.find(key, linkFree);
     }
 
+    // The files reached through a link at their names that are remembered:
+    // a project whose every file is such a link keeps a few megabytes.
+    static constexpr std::size_t kMostLinkedFiles = 1u << 16;
+
     std::mutex m_mutex;
-    int m_builds = 0;
+    int m_scopes = 0;
     Folder m_root;
     FolderStore m_recent{kMostRecentFolders};
     FolderStore m_landmarks{kMostLandmarks};
+    std::unordered_map<std::string, std::string> m_linkedFiles;
 };
 
 KeptFolders &keptFolders()
@@ -197,10 +214,10 @@ Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder,
         if (Status opened = HeldFolder::openToRead(HostPath::fromNative("/"), *root);
             !opened.ok())
             return opened;
-        start = root;
         const std::lock_guard lock(m_mutex);
-        if (m_builds > 0 && !m_root)
-            m_root = start;
+        if (!m_root)
+            m_root = root;
+        start = m_root;
     }
     std::string key;
     for (std::size_t i = 0; i < walked; ++i)
@@ -230,7 +247,7 @@ Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder,
         if (!landmark && stop < names.size())
             continue;
         const std::lock_guard lock(m_mutex);
-        if (m_builds > 0)
+        if (m_scopes > 0)
             (landmark ? m_landmarks : m_recent).keep(key, start, linkFree);
     }
     folder = std::move(start);
@@ -265,22 +282,31 @@ bool plainNames(std::string_view path, std::vector<std::string> &names)
 
 } // namespace
 
-WalkedReads::WalkedReads()
+KeptReadFolders::KeptReadFolders()
 {
     keptFolders().begin();
 }
 
-WalkedReads::~WalkedReads()
+KeptReadFolders::~KeptReadFolders()
 {
     keptFolders().end();
 }
 
-bool readsAreWalked()
-{
-    return keptFolders().active();
-}
-
 namespace {
+
+// `path` as an absolute path: a relative one after the working folder's
+// path, which the system gives with every link resolved. Empty when the
+// working folder cannot be told.
+std::string absoluteText(const HostPath &path)
+{
+    const std::string &native = path.native();
+    if (!native.empty() && native.front() == '/')
+        return native;
+    std::string folder;
+    if (!currentFolder(folder))
+        return {};
+    return folder == "/" ? "/" + native : folder + "/" + native;
+}
 
 // The folder of `path` held as openWalked holds it, and the name in it; an
 // empty name when the path ends in a folder's own name ("x/", "x/.",
@@ -291,7 +317,8 @@ Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &hel
     linkFree = false;
     if (path.empty() || path.isUnreachable())
         return Status::failure(path.shown() + ": " + errorText(ENOENT), ENOENT);
-    const std::string &native = path.native();
+    const std::string absolute = absoluteText(path);
+    const std::string &native = absolute.empty() ? path.native() : absolute;
     const std::size_t slash = native.find_last_of('/');
     name = slash == std::string::npos ? native : native.substr(slash + 1);
     std::string folder = slash == std::string::npos ? std::string(".")
@@ -302,7 +329,7 @@ Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &hel
         name.clear();
     }
     std::vector<std::string> names;
-    if (readsAreWalked() && plainNames(folder, names))
+    if (plainNames(folder, names))
         return keptFolders().hold(names, held, linkFree);
     auto walked = std::make_shared<HeldFolder>();
     if (Status opened = HeldFolder::openToRead(HostPath::fromNative(folder), *walked);
@@ -312,41 +339,15 @@ Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &hel
     return Status::success();
 }
 
-} // namespace
-
-Status lookWalked(const HostPath &path, struct stat &info, bool *noLink)
-{
-    if (noLink != nullptr)
-        *noLink = false;
-    std::shared_ptr<const HeldFolder> held;
-    std::string name;
-    bool linkFree = false;
-    if (Status walked = holdFolderOf(path, held, name, linkFree); !walked.ok())
-        return walked;
-    if (name.empty())
-        return held->info(info);
-    // What stands at the name itself, unless it is a link to follow.
-    if (Status looked = held->stat(name, info); !looked.ok())
-        return looked;
-    if (S_ISLNK(info.st_mode))
-        return held->lookFollowing(name, info);
-    if (noLink != nullptr)
-        *noLink = linkFree;
-    return Status::success();
-}
-
-namespace {
-
 // The file `path` opened in one step below the deepest folder of its way
-// kept, when no name below that folder is a link (what the walk would look
-// at); -1 when that cannot be, the walk then taking the way name by name.
-// A file of a folder kept is opened in it as the walk opens it.
-int openKeptWayWithoutLinks(const HostPath &path, int flags, std::string *where)
+// kept (the root when none is), when no name below that folder is a link
+// (what the walk would look at); -1 when that cannot be, the walk then
+// taking the way name by name. A file of a folder kept is opened in it as
+// the walk opens it.
+int openKeptWayWithoutLinks(const std::string &absolute, int flags, std::string *where)
 {
-    const std::string &native = path.native();
     std::vector<std::string> names;
-    if ((flags & O_PATH) != 0 || !readsAreWalked() || native.ends_with('/') ||
-        !plainNames(native, names) || names.empty())
+    if (absolute.ends_with('/') || !plainNames(absolute, names) || names.empty())
         return -1;
     const std::string name = std::move(names.back());
     names.pop_back();
@@ -363,27 +364,85 @@ int openKeptWayWithoutLinks(const HostPath &path, int flags, std::string *where)
     return fd;
 }
 
+// Opens `path` as openWalked does; `noLink` tells whether no name of its way
+// was a link. A file reached through the user's own link at its name is
+// remembered while folders are kept, and read again where it was found.
+Status openReached(const HostPath &path, int flags, int &fd, std::string *where, bool &noLink)
+{
+    noLink = false;
+    const std::string absolute =
+        path.isUnreachable() || path.empty() ? std::string() : absoluteText(path);
+    // A link judged before is not read again: the file it led to is.
+    const std::string linked = absolute.empty() ? std::string()
+                                                : keptFolders().linkedFile(absolute);
+    if (!linked.empty()) {
+        fd = openKeptWayWithoutLinks(linked, flags, where);
+        if (fd >= 0)
+            return Status::success();
+    } else if (!absolute.empty()) {
+        fd = openKeptWayWithoutLinks(absolute, flags, where);
+        if (fd >= 0) {
+            noLink = true;
+            return Status::success();
+        }
+    }
+    const HostPath reached = linked.empty() ? path : HostPath::fromNative(linked);
+    std::shared_ptr<const HeldFolder> held;
+    std::string name;
+    bool linkFree = false;
+    if (Status walked = holdFolderOf(reached, held, name, linkFree); !walked.ok())
+        return walked;
+    if (name.empty()) {
+        fd = ::openat(held->fd(), ".", (flags & ~O_NOFOLLOW) | O_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
+            return Status::failure(held->path().native() + ": " + errorText(error), error);
+        }
+        if (where != nullptr)
+            *where = held->path().native();
+        noLink = linkFree;
+        return Status::success();
+    }
+    std::string found;
+    if (Status opened = held->openFollowing(name, flags, fd, &found); !opened.ok())
+        return opened;
+    const bool linkAtName = found != held->pathOf(name);
+    noLink = linkFree && !linkAtName;
+    if (linkAtName && linked.empty() && !absolute.empty())
+        keptFolders().keepLinkedFile(absolute, found);
+    if (where != nullptr)
+        *where = std::move(found);
+    return Status::success();
+}
+
 } // namespace
 
 Status openWalked(const HostPath &path, int flags, int &fd, std::string *where)
 {
-    fd = openKeptWayWithoutLinks(path, flags, where);
-    if (fd >= 0)
-        return Status::success();
-    std::shared_ptr<const HeldFolder> held;
-    std::string name;
+    bool noLink = false;
+    return openReached(path, flags, fd, where, noLink);
+}
+
+std::string keptLinkedFile(const std::string &path)
+{
+    return keptFolders().linkedFile(path);
+}
+
+Status lookWalked(const HostPath &path, struct stat &info, bool *noLink)
+{
+    if (noLink != nullptr)
+        *noLink = false;
+    int fd = -1;
     bool linkFree = false;
-    if (Status walked = holdFolderOf(path, held, name, linkFree); !walked.ok())
-        return walked;
-    if (!name.empty())
-        return held->openFollowing(name, flags, fd, where);
-    fd = ::openat(held->fd(), ".", (flags & ~O_NOFOLLOW) | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        return Status::failure(held->path().native() + ": " + errorText(error), error);
-    }
-    if (where != nullptr)
-        *where = held->path().native();
+    if (Status opened = openReached(path, O_PATH, fd, nullptr, linkFree); !opened.ok())
+        return opened;
+    const bool looked = ::fstat(fd, &info) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!looked)
+        return Status::failure(path.native() + ": " + errorText(error), error);
+    if (noLink != nullptr)
+        *noLink = linkFree;
     return Status::success();
 }
 

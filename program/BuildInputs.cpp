@@ -80,6 +80,8 @@ BuildInput makeBuildInput(CDesignDoc &document, const CBuildConfig *chosen)
         if (plugin != nullptr)
             workspace.installedPlugins.push_back(std::make_unique<CActionPluginInfo>(*plugin));
     }
+    workspace.pluginsFolder =
+        HostPath::fromNative(document.Workspace().m_Plugins.GetPluginFolder());
     BuildWorkspace::ProjectTheme theme;
     if (const CPMRThemeData *found = document.Workspace().m_Themes.ProjectTheme()) {
         theme.style = found->m_style;

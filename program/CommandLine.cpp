@@ -4,7 +4,7 @@
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
-#include "platform/PathContainment.h"
+#include "platform/HeldFolder.h"
 
 #include <sys/stat.h>
 
@@ -93,20 +93,21 @@ HostPath projectArgumentPath(const HostPath &path)
         return absolute;
     // A ".." after a link leads where the link leads: the names fold only
     // where they give the folder the system finds; otherwise the folder is
-    // the one it finds, named without links.
+    // the one the walk finds, named without links. A link of another user's
+    // on the way is left in the path, for the open to refuse and name.
     struct stat given{};
-    if (::stat(absolute.folder().c_str(), &given) != 0)
+    if (!lookAtFile(absolute.folder(), given).ok())
         return absolute;
     struct stat named{};
-    if (::stat(folded.folder().c_str(), &named) == 0 && named.st_dev == given.st_dev &&
+    if (lookAtFile(folded.folder(), named).ok() && named.st_dev == given.st_dev &&
         named.st_ino == given.st_ino)
         return folded;
-    std::string resolved;
     const std::string_view name = absolute.fileName();
+    HeldFolder folder;
     if (name.empty() || name == "." || name == ".." ||
-        !resolveHostPathLinks(absolute.folder().native(), resolved).ok())
+        !HeldFolder::openToRead(absolute.folder(), folder).ok())
         return absolute;
-    return HostPath::fromNative(resolved) / name;
+    return folder.path() / name;
 }
 
 std::string usageText()

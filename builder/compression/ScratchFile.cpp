@@ -111,7 +111,8 @@ bool copyToScratch(const std::string &source, const std::string &destination,
     int in = -1;
     if (const pm::Status opened = pm::openRegularFile(pm::HostPath::fromNative(source), in);
         !opened.ok()) {
-        reason = errorText(opened.code());
+        // The system's text, or the link another user owns that was refused.
+        reason = opened.message();
         return false;
     }
     ScratchFile out(destination);

@@ -658,10 +658,10 @@ int CSetupBuilderBase::RunSteps()
 
 int CSetupBuilderBase::Build(CPMR7BuildSettings *settings)
 {
-    // What the build carries into the setup is reached as what it writes is:
-    // through folders walked from the first name, never through a link
-    // another user owns.
-    const pm::WalkedReads reading;
+    // The folders the build's reads walk to are kept while it runs, and each
+    // link at a file's name is judged once: a tree of files costs a name
+    // each, not the whole way from the root for every read.
+    const pm::KeptReadFolders keptFolders;
     // The build works on copies: the chosen configuration and, once the
     // screens have their theme, the project are never written by it.
     m_CurrentStep = nullptr;

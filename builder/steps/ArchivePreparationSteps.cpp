@@ -63,10 +63,8 @@ std::string missingEntryName(const CSetupFileData &entry, const pm::HostPath &fi
 // there: a link another user owns on its way (the look's own text names it),
 // a link that leads nowhere (to nothing, round a loop, through a file), or a
 // path that passes through what is no folder.
-std::string missingReason(const pm::HostPath &file)
+std::string missingReason(const pm::HostPath &file, const pm::Status &looked)
 {
-    struct stat st{};
-    const pm::Status looked = pm::lookAtFile(file, st);
     if (looked.ok())
         return {};
     const int error = looked.code();
@@ -133,12 +131,15 @@ HostPath EntryFile(const BuildContext &context, const CSetupFileData &entry, boo
 }
 
 bool ReadFileVersionInfo(const BuildContext &context, CSetupFileData &entry,
-                         const HostPath &file, bool *noLink)
+                         const HostPath &file, bool *noLink, Status *looked)
 {
     // The file is looked at as the build reads it: one reached through
     // another user's link is no file of the author's to give.
     struct stat st{};
-    if (!lookAtFile(file, st, noLink).ok())
+    const Status found = lookAtFile(file, st, noLink);
+    if (looked != nullptr)
+        *looked = found;
+    if (!found.ok())
         return false;
     if (context.environment.readFileVersionInfo)
         return context.environment.readFileVersionInfo(entry, file, &st);
@@ -185,7 +186,10 @@ int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataLi
         const HostPath file = EntryFile(context, *entry, archive);
         // A way the look found without any link has none that leads out.
         bool noLink = false;
-        if (ReadFileVersionInfo(context, *entry, file, &noLink)) {
+        // Why the look failed is told from that look: a name exchanged with a
+        // link meanwhile may show a file again at a second look.
+        Status looked;
+        if (ReadFileVersionInfo(context, *entry, file, &noLink, &looked)) {
             entry->m_Missing = 0;
             if (entry->m_FldRef == 0 && !noLink)
                 if (const auto out = linksOut.find(file);
@@ -195,7 +199,8 @@ int VerifyFiles(BuildContext &context, BuildReporter &reporter, CSetupFileDataLi
                                      codes::kLinkLeadsOutside);
         } else {
             entry->m_Missing = 1;
-            reporter.Error("File missing: " + missingEntryName(*entry, file) + missingReason(file),
+            reporter.Error("File missing: " + missingEntryName(*entry, file) +
+                               missingReason(file, looked),
                            missingCode);
             ++missing;
         }

@@ -8,6 +8,7 @@
 #include "foundation/files/IniDocument.h"
 #include "foundation/files/CBWTextFile.h"
 #include "project/plugins/CActionPluginInfo.h"
+#include "project/plugins/PluginPaths.h"
 #include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
@@ -186,8 +187,18 @@ int IncludeActionPlugins(BuildContext &context, BuildReporter &reporter)
         const CActionPluginInfo *installed =
             context.environment.FindInstalledPlugin(reference.m_RelativePath);
         if (installed == nullptr) {
+            // A plugin the designer did not take because another user's link
+            // stands on its way says so.
+            std::string note;
+            if (!context.environment.pluginsFolder.empty()) {
+                struct stat info {};
+                note = refusedLinkNote(lookAtFile(
+                    pluginFileIn(context.environment.pluginsFolder, reference.m_RelativePath),
+                    info));
+            }
             result = codes::kPluginNotAvailable;
-            reporter.Error("Error: Plugin \"" + reference.m_RelativePath + "\" is not available",
+            reporter.Error("Error: Plugin \"" + reference.m_RelativePath + "\" is not available" +
+                               note,
                            result);
             break;
         }
@@ -231,8 +242,11 @@ int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin, Setup
                        codes::kPluginNotAvailable);
         return codes::kPluginNotAvailable;
     }
-    if (!isFile(plugin))
+    if (!isFile(plugin)) {
+        reporter.Error("Error: Plugin \"" + pluginPath + "\" is not available (file not found)",
+                       codes::kPluginNotAvailable);
         return codes::kPluginNotAvailable;
+    }
     // A plugin is a Windows library, which cannot be loaded here to ask for
     // its support files: they are named beside it, in "<plugin>.deps", in the
     // form the library answers ("|" between the names).
@@ -279,17 +293,26 @@ int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin, Setup
         // out (an absolute or Windows drive path, "..", a link) would put a
         // file of the user's into the setup.
         const HostPath named = HostPath::fromStoredText(item);
-        if (named.isAbsolute() || !isPathInside(named.native(), folder)) {
+        const auto leadsOutside = [&] {
             reporter.Error("Plugin support file: \"" + item + "\" of plugin \"" + pluginPath +
                                "\" leads outside the plugin's folder.",
                            codes::kPluginSupportFileOutside);
             return codes::kPluginSupportFileOutside;
-        }
+        };
+        if (named.isAbsolute() ||
+            !isWithinNormalHostPath(normaliseHostPath(folder + "/" + named.native()),
+                                    normaliseHostPath(folder)))
+            return leadsOutside();
         const HostPath support = HostPath::fromNative(folder + "/" + named.native());
         const std::string &path = support.native();
+        // The walk looks first: another user's link on the way is named as
+        // such, wherever it leads; the author's own links are judged by where
+        // they lead.
         struct stat info{};
-        if (const Status looked = lookAtFile(support, info);
-            !looked.ok() || !S_ISREG(info.st_mode)) {
+        const Status looked = lookAtFile(support, info);
+        if (!isRefusedLink(looked) && !isPathInside(named.native(), folder))
+            return leadsOutside();
+        if (!looked.ok() || !S_ISREG(info.st_mode)) {
             // One reached through another user's link is named with it.
             reporter.Error("Plugin support file: \"" + path + "\" not found" +
                                refusedLinkNote(looked) + ".",

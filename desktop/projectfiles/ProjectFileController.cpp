@@ -31,6 +31,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace pm {
 
@@ -158,7 +159,11 @@ void ProjectFileController::openRecent(int index)
     if (index < 0 || static_cast<std::size_t>(index) >= m_recent->GetCount())
         return;
     const std::string path = m_recent->Get(static_cast<std::size_t>(index));
-    if (!pathExists(pm::HostPath::fromNative(path))) {
+    // A project reached through another user's link is there, but refused:
+    // the open tells it with the link, as any open does.
+    struct stat info {};
+    if (const Status looked = lookAtFile(pm::HostPath::fromNative(path), info);
+        !looked.ok() && !isRefusedLink(looked)) {
         userInteraction().showMessage("Failed to find project file: " + path, "Notice",
                                       MessageIcon::Warning);
         (void)m_recent->Remove(static_cast<std::size_t>(index));

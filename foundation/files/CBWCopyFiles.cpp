@@ -200,9 +200,12 @@ bool CBWCopyFiles::tellUnreadFolders()
         OnLog(CFileInfoArray::UnreadFolderText(folder));
         addFailedPath(folder.path);
     }
-    // A link that leads nowhere has nothing to copy: it is only told.
+    // A link that leads nowhere has nothing to copy: it is only told; so is
+    // one of another user's, whose files are not the user's to copy.
     for (const CFileInfoArray::SkippedLink &link : m_files.GetSkippedLinks())
         OnLog(CFileInfoArray::SkippedLinkText(link));
+    for (const CFileInfoArray::SkippedLink &link : m_files.GetRefusedLinks())
+        OnLog(CFileInfoArray::RefusedLinkText(link));
     // Nor does one that leads out of the source folder: what it leads to is
     // not the source's.
     for (const CFileInfoArray::LinkLeadingOut &link : m_files.GetLinksLeadingOut())

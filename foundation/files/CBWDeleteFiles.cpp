@@ -47,9 +47,12 @@ int CBWDeleteFiles::Run(int pump)
             OnLog(CFileInfoArray::UnreadFolderText(folder));
             m_failedPaths += "," + folder.path;
         }
-        // A link that leads nowhere is left as it is, and told.
+        // A link that leads nowhere is left as it is, and told; so is one of
+        // another user's, whose files are not the user's to delete.
         for (const CFileInfoArray::SkippedLink &link : m_files.GetSkippedLinks())
             OnLog(CFileInfoArray::SkippedLinkText(link));
+        for (const CFileInfoArray::SkippedLink &link : m_files.GetRefusedLinks())
+            OnLog(CFileInfoArray::RefusedLinkText(link));
         const bool unread = !m_files.GetUnreadFolders().empty();
         const bool deleted = (!unread || m_continueOnError) && deleteList();
         if (!deleted || unread) {

@@ -4,7 +4,6 @@
 #include "foundation/text/MatchWildcard.h"
 #include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
-#include "platform/PathContainment.h"
 #include "platform/UserInteraction.h"
 
 #include <algorithm>
@@ -70,24 +69,8 @@ int listFolder(int fd, std::unique_ptr<DIR, DirCloser> &dir)
     return 0;
 }
 
-// Opens `folder` for listing: by `name` in the folder `parent` holds, or by
-// its path when `parent` is -1. A folder whose path is too long to open holds
-// files no one could open by their paths either: it fails as that path would.
-// Returns 0 or the error number.
-int openFolder(int parent, const std::string &name, const std::string &folder,
-               std::unique_ptr<DIR, DirCloser> &dir)
-{
-    if (folder.size() >= PATH_MAX)
-        return ENAMETOOLONG;
-    const int fd = parent >= 0 ? ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                               : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    return listFolder(fd, dir);
-}
-
-// Opens `folder` for listing in a scan that refuses other users' links, as
-// `way` says: a name below the folder held never through a link but one
+// Opens `folder` for listing as `way` says, reached as every read of the
+// program reaches a folder: a name below the folder held never through a link but one
 // followed as the walk follows it; a folder opened by its path only when it
 // is the one its listing saw. Returns 0 or the error number; `refusal` gets
 // the walk's text when it refused a link.
@@ -96,7 +79,8 @@ int openFolderWalked(int parent, const std::string &parentPlace, const std::stri
                      const std::string &place, std::unique_ptr<DIR, DirCloser> &dir,
                      std::string &refusal)
 {
-    // As a scan by paths: files no one could open by their paths are none.
+    // A folder whose path is too long to open holds files no one could open
+    // by their paths either: it fails as that path would.
     if (folder.size() >= PATH_MAX)
         return ENAMETOOLONG;
     int fd = -1;
@@ -160,18 +144,18 @@ bool followLink(DIR *dir, const std::string &place, Entry &entry, LinkFault &fau
     return looked;
 }
 
-// The entries of the folder `dir` holds, in name order, without "." and "..".
-// A link that cannot be followed is no entry: it goes to `links`. With
-// `place` (the folder's path, links resolved), each link is followed as the
-// walk follows links, from the folder held. Returns 0, or the error number
-// that kept the folder from being read to its end, or kept its entries from
-// being looked at (a folder that can be listed but not entered).
+// The entries of the folder `dir` holds (at `place`, its links resolved), in
+// name order, without "." and "..". A link is followed as the walk follows
+// links, from the folder held; one that cannot be followed is no entry: it
+// goes to `links`. Returns 0, or the error number that kept the folder from
+// being read to its end, or kept its entries from being looked at (a folder
+// that can be listed but not entered).
 int listFolder(DIR *dir, std::vector<Entry> &entries, std::vector<LinkFault> &links,
-               struct stat &self, const std::string *place)
+               struct stat &self, const std::string &place)
 {
     if (::fstat(::dirfd(dir), &self) != 0)
         return errno;
-    std::vector<std::pair<std::string, unsigned char>> names;
+    std::vector<std::string> names;
     for (;;) {
         errno = 0;
         const dirent *entry = ::readdir(dir);
@@ -182,59 +166,35 @@ int listFolder(DIR *dir, std::vector<Entry> &entries, std::vector<LinkFault> &li
         }
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..")
-            names.emplace_back(name, entry->d_type);
+            names.emplace_back(name);
     }
     std::sort(names.begin(), names.end());
-    for (auto &[name, type] : names) {
-        Entry e{std::move(name), {}, type == DT_LNK, {}};
-        if (place != nullptr) {
-            // What stands at the name itself; a link is followed from here.
-            if (::fstatat(::dirfd(dir), e.name.c_str(), &e.info, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno == ENOENT)
-                    continue;
-                return errno;
-            }
-            e.link = S_ISLNK(e.info.st_mode);
-            LinkFault fault{};
-            if (e.link && !followLink(dir, *place, e, fault)) {
-                links.push_back(std::move(fault));
-                continue;
-            }
-            entries.push_back(std::move(e));
-            continue;
-        }
-        if (::fstatat(::dirfd(dir), e.name.c_str(), &e.info, 0) == 0) {
-            // A file system that does not tell the kind of its entries is asked.
-            struct stat own {};
-            if (type == DT_UNKNOWN
-                && ::fstatat(::dirfd(dir), e.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0)
-                e.link = S_ISLNK(own.st_mode);
-            entries.push_back(std::move(e));
-            continue;
-        }
-        const int followed = errno;
-        struct stat own {};
-        if (::fstatat(::dirfd(dir), e.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
-            // Gone since the folder was listed: nothing to take.
+    for (std::string &name : names) {
+        Entry e{std::move(name), {}, false, {}};
+        // What stands at the name itself; a link is followed from here.
+        if (::fstatat(::dirfd(dir), e.name.c_str(), &e.info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT)
                 continue;
-            // Listed, but its entries cannot be looked at: a folder that may
-            // be read but not entered holds files all the same.
             return errno;
         }
-        if (S_ISLNK(own.st_mode))
-            links.push_back({std::move(e.name), followed});
+        e.link = S_ISLNK(e.info.st_mode);
+        LinkFault fault{};
+        if (e.link && !followLink(dir, place, e, fault)) {
+            links.push_back(std::move(fault));
+            continue;
+        }
+        entries.push_back(std::move(e));
     }
     return 0;
 }
 
 // Takes out of `entries` (the folder `dir` holds, at `folder`) the links that
-// lead out of `top`, the folder a scan stays inside, where they would be
-// taken (a folder when folders are, a file the pattern fits), keeping each in
-// `out`. `resolvedTop` is top with its links followed, worked out on first need.
+// lead out of the folder a scan stays inside (`inside`, its links resolved),
+// where they would be taken (a folder when folders are, a file the pattern
+// fits), keeping each in `out`. A link's place is where the walk followed it.
 void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Entry> &entries,
                              bool foldersTaken, const std::string &pattern,
-                             const std::string &top, std::optional<std::string> &resolvedTop,
+                             const std::string &inside,
                              std::vector<CFileInfoArray::LinkLeadingOut> &out)
 {
     std::erase_if(entries, [&](const Entry &entry) {
@@ -242,23 +202,11 @@ void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Ent
         // scan would take nothing from it.
         const bool taken =
             S_ISDIR(entry.info.st_mode) ? foldersTaken : MatchWildcard(entry.name, pattern);
-        if (!taken)
-            return false;
-        struct stat own {};
-        if (::fstatat(dir, entry.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0
-            || !S_ISLNK(own.st_mode))
-            return false;
-        const std::string path = folder + entry.name;
-        if (!resolvedTop) {
-            std::string resolved;
-            resolvedTop = pm::resolveHostPathLinks(top, resolved).ok() ? resolved : std::string();
-        }
-        std::string resolved;
-        if (resolvedTop->empty() || !pm::resolveHostPathLinks(path, resolved).ok())
+        if (!taken || !entry.link || inside.empty() || entry.place.empty())
             return false;
         // A link that stays inside is taken; a link back to the folder
         // itself leads nowhere new: the scan cuts it as any loop.
-        const std::string &inside = *resolvedTop;
+        const std::string &resolved = entry.place;
         if (resolved == inside
             || (resolved.size() > inside.size() && resolved.compare(0, inside.size(), inside) == 0
                 && (inside == "/" || resolved[inside.size()] == '/')))
@@ -266,18 +214,17 @@ void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Ent
         std::string target(PATH_MAX, '\0');
         const ssize_t length = ::readlinkat(dir, entry.name.c_str(), target.data(), target.size());
         target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-        out.push_back({path, target});
+        out.push_back({folder + entry.name, target});
         return true;
     });
 }
 
-// `path` with its links followed; empty when it cannot be resolved.
-std::string resolvedPath(std::string path)
+// `path` with its links followed, as the walk finds it; empty when it cannot
+// be reached.
+std::string resolvedPath(const pm::HostPath &path)
 {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    std::string resolved;
-    return pm::resolveHostPathLinks(path, resolved).ok() ? resolved : std::string();
+    pm::HeldFolder held;
+    return pm::HeldFolder::openToRead(path, held).ok() ? held.path().native() : std::string();
 }
 
 // The resolved path of `name` in the folder whose resolved path is `folder`,
@@ -342,29 +289,30 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
                     std::nullopt, 0, {}, {}};
     // The folder left out and the one scanned are resolved once; each folder
     // below is placed from the one above it.
-    std::string resolvedTop;
     if (!m_leftOutFolder.empty())
-        state.leftOut = resolvedPath(m_leftOutFolder.native());
-    Way way{-1, {}, {}};
-    pm::HeldFolder held;
-    if (m_refuseOthersLinks && normalised.size() < PATH_MAX) {
-        // The folder is walked to once; the scan lists it through the folder
-        // held, and places everything below from where the walk ended.
-        const pm::Status walked = pm::HeldFolder::openToRead(folder, held);
-        if (!walked.ok()) {
-            // A named folder that is not there holds nothing.
-            const int error = walked.code();
-            if (error != ENOENT && error != ENOTDIR)
-                m_unreadFolders.push_back({state.top, error == pm::WriteLinkRefused
-                                                          ? walked.message()
-                                                          : pm::errorText(error)});
-            return 0;
-        }
-        resolvedTop = held.path().native();
-        way = Way{held.fd(), ".", {}};
-    } else if (!state.leftOut.empty() || m_tellLinksOut) {
-        resolvedTop = resolvedPath(normalised);
+        state.leftOut = resolvedPath(m_leftOutFolder);
+    // A folder whose path is too long to open holds files no one could open
+    // by their paths either.
+    if (normalised.size() >= PATH_MAX) {
+        m_unreadFolders.push_back({state.top, pm::errorText(ENAMETOOLONG)});
+        return 0;
     }
+    // The folder is walked to once, as every read of the program walks; the
+    // scan lists it through the folder held, and places everything below
+    // from where the walk ended.
+    pm::HeldFolder held;
+    const pm::Status walked = pm::HeldFolder::openToRead(folder, held);
+    if (!walked.ok()) {
+        // A named folder that is not there holds nothing.
+        const int error = walked.code();
+        if (error != ENOENT && error != ENOTDIR)
+            m_unreadFolders.push_back(
+                {state.top, error == pm::WriteLinkRefused ? walked.message() : pm::errorText(error)});
+        return 0;
+    }
+    const std::string resolvedTop = held.path().native();
+    state.resolvedTop = resolvedTop;
+    const Way way{held.fd(), ".", {}};
     if (m_tellLinksOut)
         state.topPlace = resolvedTop;
     m_abort = abort;
@@ -407,23 +355,41 @@ std::string CFileInfoArray::LinkLeadingOutText(const LinkLeadingOut &link)
 
 void CFileInfoArray::TellUnreadFolders() const
 {
-    Tell(m_unreadFolders, m_skippedLinks, m_linksLeadingOut);
+    Tell(m_unreadFolders, m_skippedLinks, m_linksLeadingOut, m_refusedLinks);
 }
 
 void CFileInfoArray::Tell(const std::vector<UnreadFolder> &folders,
                           const std::vector<SkippedLink> &links,
-                          const std::vector<LinkLeadingOut> &leadingOut)
+                          const std::vector<LinkLeadingOut> &leadingOut,
+                          const std::vector<SkippedLink> &refused)
 {
-    if (folders.empty() && links.empty() && leadingOut.empty())
+    if (folders.empty() && links.empty() && leadingOut.empty() && refused.empty())
         return;
     std::string text;
     for (const UnreadFolder &folder : folders)
         appendLine(text, UnreadFolderText(folder));
+    for (const SkippedLink &link : refused)
+        appendLine(text, RefusedLinkText(link));
     for (const SkippedLink &link : links)
         appendLine(text, SkippedLinkText(link));
     for (const LinkLeadingOut &link : leadingOut)
         appendLine(text, LinkLeadingOutText(link));
     pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
+}
+
+void CFileInfoArray::Notes::add(const CFileInfoArray &scan)
+{
+    const auto addNew = [](auto &kept, const auto &found) {
+        for (const auto &item : found) {
+            if (std::none_of(kept.begin(), kept.end(),
+                             [&](const auto &k) { return k.path == item.path; }))
+                kept.push_back(item);
+        }
+    };
+    addNew(unread, scan.GetUnreadFolders());
+    addNew(skipped, scan.GetSkippedLinks());
+    addNew(leadingOut, scan.GetLinksLeadingOut());
+    addNew(refused, scan.GetRefusedLinks());
 }
 
 int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
@@ -434,12 +400,10 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
     struct stat self {};
     std::unique_ptr<DIR, DirCloser> dir;
     std::string refusal;
-    const bool walked = m_refuseOthersLinks;
-    int error = walked ? openFolderWalked(way.parent, way.parentPlace, way.name, way.link,
-                                          way.seen, folder, resolved, dir, refusal)
-                       : openFolder(way.parent, way.name, folder, dir);
+    int error = openFolderWalked(way.parent, way.parentPlace, way.name, way.link, way.seen,
+                                 folder, resolved, dir, refusal);
     if (error == 0)
-        error = listFolder(dir.get(), entries, links, self, walked ? &resolved : nullptr);
+        error = listFolder(dir.get(), entries, links, self, resolved);
     const std::string shown = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
     if (!refusal.empty()) {
         // Swapped for another user's link since the folder above was listed.
@@ -470,8 +434,8 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
     }
     if (m_stayInside)
         leaveOutLinksLeadingOut(::dirfd(dir.get()), folder, entries,
-                                state.recurse || state.includeFolders, state.pattern, state.top,
-                                state.resolvedTop, m_linksLeadingOut);
+                                state.recurse || state.includeFolders, state.pattern,
+                                state.resolvedTop.value_or(std::string()), m_linksLeadingOut);
     state.openFolders.push_back({self.st_dev, self.st_ino});
     if (m_folderWindow)
         m_folderWindow(CompactDisplayPath(folder + "*", kDisplayLength));
@@ -484,17 +448,11 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
         dir.reset();
 
     // Where a folder is left out: each entry's place, links followed, from
-    // this folder's; a link is resolved on its own.
+    // this folder's; a link's is where the walk followed it.
     const auto resolvedEntry = [&](const Entry &entry) {
         if ((state.leftOut.empty() && state.topPlace.empty()) || resolved.empty())
             return std::string();
-        if (!entry.link)
-            return below(resolved, entry.name);
-        if (walked)
-            return entry.place;
-        // A link is followed from this folder's place, however deep it lies.
-        std::string place;
-        return pm::resolveLinkIn(resolved, entry.name, place).ok() ? place : std::string();
+        return entry.link ? entry.place : below(resolved, entry.name);
     };
     // A link taken here that leads out of the folder scanned, from a folder
     // that lies in it: the first link on that way out.
@@ -530,9 +488,7 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
                 if (state.recurse) {
                     // Where the walk reached the folder: what the listing saw.
                     const std::string reached =
-                        !walked ? place
-                        : entry.link ? entry.place
-                                     : below(resolved, entry.name);
+                        entry.link ? entry.place : below(resolved, entry.name);
                     const Way way{dir ? ::dirfd(dir.get()) : -1, entry.name, resolved,
                                   entry.link, &entry.info};
                     count += scanFolder(way, folder + entry.name + '/', reached, state, false);

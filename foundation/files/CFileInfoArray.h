@@ -37,7 +37,15 @@ public:
     // Adds the files of `folder` that fit `pattern` (MatchWildcard), and with
     // `recurse` those of every sub-folder (each one entered whatever its name,
     // and through every link that leads to it); with `includeFolders` each
-    // sub-folder's own record comes before its contents. Only a loop is cut:
+    // sub-folder's own record comes before its contents. What it scans is
+    // reached as every read of the program reaches a file: the folder given
+    // is walked from its first name, and one reached through a link another
+    // user owns is a folder that cannot be read, the reason naming the link,
+    // where it leads and its owner; a link among the entries that another
+    // user owns, or whose way passes one, is neither entered nor listed (what
+    // it leads to is not the user's to take) and is kept in GetRefusedLinks.
+    // The user's own links are followed from the folder that holds them,
+    // however deep it lies. Only a loop is cut:
     // a link back into a folder being scanned, which would never end.
     // Files are regular files (links followed): a named pipe, a device or a
     // socket in the folder is no file to read and is left out.
@@ -93,15 +101,6 @@ public:
     // file the pattern fits). Each folder's place is worked out from the one
     // above it, so this costs no more than the scan, however deep.
     void SetTellLinksFollowedOut(bool tell) { m_tellLinksOut = tell; }
-    // With `refuse`, AddDir reaches what it scans as a build reaches what it
-    // reads: the folder given is walked from its first name, and one reached
-    // through a link another user owns is a folder that cannot be read, the
-    // reason naming the link, where it leads and its owner; a link among the
-    // entries that another user owns, or whose way passes one, is neither
-    // entered nor listed (what it leads to is not the author's to give) and
-    // is kept in GetRefusedLinks. The user's own links are followed from the
-    // folder that holds them, however deep it lies.
-    void SetRefuseOthersLinks(bool refuse) { m_refuseOthersLinks = refuse; }
     // True when the last AddDir stopped early.
     bool WasAborted() const { return m_aborted; }
 
@@ -134,16 +133,16 @@ public:
     const std::vector<SkippedLink> &GetSkippedLinks() const { return m_skippedLinks; }
     // One line for each: "Skipped a link that leads nowhere: <path> (<reason>)".
     static std::string SkippedLinkText(const SkippedLink &link);
-    // The links a scan that refuses other users' links passed over, each
-    // with the refusal (the link refused, where it leads and its owner), in
-    // scan order.
+    // The links of other users the scan passed over, each with the refusal
+    // (the link refused, where it leads and its owner), in scan order.
     const std::vector<SkippedLink> &GetRefusedLinks() const { return m_refusedLinks; }
     // One line for each: "Skipped a link: <path> (<refusal>)".
     static std::string RefusedLinkText(const SkippedLink &link);
     // Shows the user the folders the last AddDir could not read and the
-    // links it passed over, one line each, as one warning, when there were
-    // any: for the scans whose caller has no report of its own.
-    // The links that lead out of a folder the scan stays inside are told too.
+    // links it passed over (those of other users too), one line each, as one
+    // warning, when there were any: for the scans whose caller has no report
+    // of its own. The links that lead out of a folder the scan stays inside
+    // are told too.
     void TellUnreadFolders() const;
 
     // A link a scan that stays inside its folder passed over because it
@@ -164,7 +163,22 @@ public:
     // The same as TellUnreadFolders for what several scans gathered.
     static void Tell(const std::vector<UnreadFolder> &folders,
                      const std::vector<SkippedLink> &links,
-                     const std::vector<LinkLeadingOut> &leadingOut = {});
+                     const std::vector<LinkLeadingOut> &leadingOut = {},
+                     const std::vector<SkippedLink> &refused = {});
+
+    // What several scans of one search left out, each once (every mask of a
+    // search meets the same folders and links): told together as one
+    // warning.
+    struct Notes
+    {
+        std::vector<UnreadFolder> unread;
+        std::vector<SkippedLink> skipped;
+        std::vector<LinkLeadingOut> leadingOut;
+        std::vector<SkippedLink> refused;
+
+        void add(const CFileInfoArray &scan);
+        void tell() const { Tell(unread, skipped, leadingOut, refused); }
+    };
 
     int GetSize() const { return static_cast<int>(m_records.size()); }
     bool IsEmpty() const { return m_records.empty(); }
@@ -238,7 +252,6 @@ private:
     std::vector<UnreadFolder> m_unreadFolders;
     std::vector<SkippedLink> m_skippedLinks;
     std::vector<SkippedLink> m_refusedLinks;
-    bool m_refuseOthersLinks = false;
     std::vector<LinkLeadingOut> m_linksLeadingOut;
     std::vector<LinkLeadingOut> m_linksFollowedOut;
     bool m_stayInside = false;

@@ -4,7 +4,7 @@
 #include "platform/HostFile.h"
 #include "platform/ProgramVersion.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,8 +88,11 @@ bool CPMRXMLDocumentSerializer::LoadFromFile(const pm::HostPath &path, pm::Conte
 {
     if (path.empty())
         return fail("Filename cannot be empty.");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path.native(), ec))
+    struct stat info {};
+    const pm::Status looked = pm::lookAtFile(path, info);
+    if (pm::isRefusedLink(looked))
+        return fail(looked.message());
+    if (!looked.ok() || !S_ISREG(info.st_mode))
         return fail("File not found.");
     CXmlDocument doc;
     if (!doc.LoadFile(path, digest)) {

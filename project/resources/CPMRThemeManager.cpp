@@ -48,28 +48,8 @@ namespace pm {
 // The folders the scans of one search for a missing theme could not read and
 // the links they left out, each once: the search and the copy after it meet
 // the same links.
-struct ThemeScanNotes
+struct ThemeScanNotes : CFileInfoArray::Notes
 {
-    std::vector<CFileInfoArray::UnreadFolder> unread;
-    std::vector<CFileInfoArray::SkippedLink> skipped;
-    std::vector<CFileInfoArray::LinkLeadingOut> leadingOut;
-
-    void add(const CFileInfoArray &scan)
-    {
-        const auto addNew = [](auto &kept, const auto &found) {
-            for (const auto &item : found) {
-                if (std::none_of(kept.begin(), kept.end(),
-                                 [&](const auto &k) { return k.path == item.path; }))
-                    kept.push_back(item);
-            }
-        };
-        addNew(unread, scan.GetUnreadFolders());
-        addNew(skipped, scan.GetSkippedLinks());
-        addNew(leadingOut, scan.GetLinksLeadingOut());
-    }
-
-    // One warning, one line each, when there is anything to tell.
-    void tell() const { CFileInfoArray::Tell(unread, skipped, leadingOut); }
 };
 
 } // namespace pm

@@ -1,10 +1,13 @@
 #include "scripting/plugins/CActionPluginManager.h"
 
 #include "foundation/files/CFileInfoArray.h"
+#include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 #include "platform/Paths.h"
 #include "platform/PluginLoader.h"
 #include "project/plugins/PluginPaths.h"
+
+#include <sys/stat.h>
 
 CActionPluginManager::CActionPluginManager(std::int32_t requiredSdkLevel, std::string pluginsFolder,
                                            pm::PluginLoader *loader)
@@ -68,6 +71,11 @@ std::string CActionPluginManager::GetMissingReason(std::string_view relativePath
     if (folder.empty() || relativePath.empty())
         return "  (file not found)";
     const pm::HostPath file = pm::pluginFileIn(folder, relativePath);
+    // Another user's link on the way is named: it is why the plugin was not
+    // taken, wherever it leads.
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(file, info); pm::isRefusedLink(looked))
+        return "  (" + looked.message() + ")";
     if (!pm::isPathInside(file.native(), folder.native()) || !pm::isExistingFile(file))
         return "  (file not found)";
     const std::string &path = file.native();

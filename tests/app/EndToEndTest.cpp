@@ -1410,6 +1410,53 @@ TEST_F(EndToEnd, AnotherUsersLinkOnTheWayToTheLogOrTheOutputFolderIsRefused)
     }
 }
 
+// In a team folder (2770), another member replaces the author's project by a
+// link to the author's private project (its folder 0700). Named on the
+// command line in its folder, it is not opened: the run ends as for a
+// project that cannot be opened, naming the link and its owner, and nothing
+// is built into the team's folder. The author's own link there is opened and
+// built as before.
+TEST_F(EndToEnd, AProjectReachedThroughAnotherUsersLinkIsNeitherOpenedNorBuilt)
+{
+    const std::string home = fs::canonical(dir.path()).string() + "/home";
+    const std::string team = fs::canonical(dir.path()).string() + "/G";
+    fs::create_directories(home + "/private");
+    fs::create_directories(team + "/p");
+    const std::string secret = makeProject("home/private/Secret.pmr", [&](CDesignDoc &doc,
+                                                                         const std::string &files) {
+        pm::test::writeBytes(files + "/plans.txt", "the author's private plans");
+        addFile(doc, files, "plans.txt");
+        for (const auto &config : doc.m_Content.m_BuildConfigs.GetConfigs()) {
+            config->m_OutputFolder = "Output";
+            config->m_Platform = 1;
+        }
+    });
+    ASSERT_EQ(::chmod((home + "/private").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02770), 0);
+    ASSERT_EQ(::chmod((team + "/p").c_str(), 02770), 0);
+    std::string why;
+    if (!pm::test::makeOthersLink(secret, team + "/p/Team.pmr", why))
+        GTEST_SKIP() << why;
+    const RunOutput r = runIn(team + "/p", {"Team.pmr", "/BUILD", "/STDOUT"});
+    EXPECT_EQ(r.status, 252) << r.out << r.err;
+    const std::string refusal = "The link \"" + team + "/p/Team.pmr\" to \"" + secret +
+                                "\" belongs to another user (" +
+                                pm::ownerName(pm::test::kAnotherUser) + ") and is not followed";
+    EXPECT_NE(r.out.find("Error (-4): Unattended build failed.  Could not open project file: " +
+                         team + "/p/Team.pmr (" + refusal + ")\r\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(crlfLines(r.out).back(), "Result: -4");
+    EXPECT_EQ(r.out.find("plans"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(team + "/p/Output"));
+
+    fs::remove(team + "/p/Team.pmr");
+    fs::create_symlink(secret, team + "/p/Team.pmr");
+    const RunOutput own = runIn(team + "/p", {"Team.pmr", "/BUILD", "/STDOUT"});
+    EXPECT_EQ(own.status, 0) << own.out << own.err;
+    EXPECT_TRUE(fs::exists(team + "/p/Output/setup.exe"));
+}
+
 // In a team folder (2770: its group may write it), another member puts a
 // link to the author's secret where the project lists the team's readme, and
 // a link to the author's keys into a folder the project references. The

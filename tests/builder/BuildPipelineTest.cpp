@@ -1676,9 +1676,11 @@ public:
         plugins.clear();
         for (const auto &plugin : installed)
             plugins.push_back(std::make_unique<CActionPluginInfo>(*plugin));
+        Context().environment.pluginsFolder = pluginsFolder;
         return runReal(name);
     }
     std::vector<std::unique_ptr<CActionPluginInfo>> installed;
+    pm::HostPath pluginsFolder;
 };
 
 class PluginSteps : public ConfigSteps
@@ -1948,6 +1950,36 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
                  << why;
          },
          true},
+        // Leading out of the plugin's folder, through a link of another user's:
+        // the link is what is told, not where it leads.
+        {"a support file reached through another user's link that leads out", 1,
+         "sub\\x.dll", 1033,
+         "Error 1033: Plugin support file: \"" + fixture.file("plugins/A") +
+             "/sub/x.dll\" not found (The link \"" + real("plugins/A") + "/sub\" to \"" +
+             real("elsewhere") + "\" belongs to another user (" +
+             pm::ownerName(pm::test::kAnotherUser) + ") and is not followed).",
+         [this, &real](const std::string &path) {
+             const std::string folder = fs::path(path).parent_path().string();
+             writeFile(real("elsewhere") + "/x.dll", "MZ");
+             std::string why;
+             ASSERT_TRUE(pm::test::makeOthersLink(real("elsewhere"), folder + "/sub", why))
+                 << why;
+         },
+         true},
+        // The designer did not take the plugin: the build says why.
+        {"a plugin not taken, behind another user's link", -1, nullptr, 3051,
+         "Error 3051: Error: Plugin \"A\\a.lua\" is not available (The link \"" +
+             real("plugins/A") + "/a.lua\" to \"" + real("plugins/A") +
+             "/real.lua\" belongs to another user (" + pm::ownerName(pm::test::kAnotherUser) +
+             ") and is not followed)",
+         [this](const std::string &path) {
+             const std::string folder = fs::path(path).parent_path().string();
+             writeFile(folder + "/real.lua", "MZ");
+             std::string why;
+             ASSERT_TRUE(pm::test::makeOthersLink(folder + "/real.lua", folder + "/a.lua", why))
+                 << why;
+         },
+         true},
         {"a support-file list larger than any list", 1, nullptr, 1033,
          "Error 1033: Could not read plugin support file list: " + deps +
              " (File too large: 17179869184 bytes, more than a text file may hold (10485760 "
@@ -1971,6 +2003,7 @@ TEST_F(PluginSteps, APluginThatCannotBeUsedEndsTheBuild)
         }
         SetUp();
         steps.installed.clear();
+        steps.pluginsFolder = pm::HostPath::fromNative(fixture.file("plugins"));
         config->m_Platform = 1;
         fs::remove_all(deps);
         fs::remove(fixture.file("plugins/A/link.dll"));

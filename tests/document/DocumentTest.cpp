@@ -892,6 +892,53 @@ TEST(Document, ASaveThroughALinkOfAnotherUserIsRefusedNamingIt)
     EXPECT_NE(readBytes(f.file("home/mine.pmr")).find("<DocumentData>"), std::string::npos);
 }
 
+// A project reached through a link another user owns, at its own name or on
+// its way, is not opened: the failure names the link and its owner, in the
+// words a save through it uses, and the author's project it leads to is not
+// read. The author's own link is opened as the file it leads to.
+TEST(Document, AProjectReachedThroughAnotherUsersLinkIsNotOpened)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    doc->m_Content.m_ProjectData.m_ProjFileNotes = "the author's private notes";
+    fs::create_directories(f.file("home/private"));
+    const std::string secret = f.file("home/private/Secret.pmr");
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(secret)).ok());
+    ASSERT_EQ(::chmod(f.file("home/private").c_str(), 0700), 0);
+    pm::test::makeSharedFolder(f.file("team"));
+    std::string why;
+    if (!pm::test::makeOthersLink(secret, f.file("team/Team.pmr"), why) ||
+        !pm::test::makeOthersLink(f.file("home/private"), f.file("team/p"), why))
+        GTEST_SKIP() << why;
+    const std::string nobody = pm::ownerName(pm::test::kAnotherUser);
+    const struct
+    {
+        std::string path;
+        std::string refusal;
+    } rows[] = {
+        {f.file("team/Team.pmr"), "The link \"" + f.file("team/Team.pmr") + "\" to \"" + secret +
+                                      "\" belongs to another user (" + nobody +
+                                      ") and is not followed"},
+        {f.file("team/p/Secret.pmr"), "The link \"" + f.file("team/p") + "\" to \"" +
+                                          f.file("home/private") +
+                                          "\" belongs to another user (" + nobody +
+                                          ") and is not followed"},
+    };
+    for (const auto &row : rows) {
+        doc->OnNewDocument();
+        const pm::Status opened = doc->OnOpenDocument(pm::HostPath::fromNative(row.path));
+        EXPECT_EQ(opened.code(), pm::ProjectFileUnreadable) << row.path;
+        EXPECT_EQ(opened.message(), row.refusal);
+        EXPECT_EQ(opened.file(), row.path);
+        EXPECT_EQ(doc->GetPathName(), "");
+        EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileNotes, "") << row.path;
+    }
+    fs::create_symlink(secret, f.file("team/Mine.pmr"));
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(f.file("team/Mine.pmr"))).ok());
+    EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileNotes, "the author's private notes");
+}
+
 // Saving a read-only project file makes it writable by its owner, as the
 // save's first step sets the file's attributes to normal: the next open asks
 // nothing. The rest of its mode stays.
@@ -1062,8 +1109,8 @@ TEST(Document, AnAutosaveFolderThatIsNoRealFolderTakesNoCopyLosesNoneAndIsToldOn
 
 // Save As through another user's link on the way (a folder of theirs that
 // leads to the author's "dist") is refused naming it, and the author's files
-// there stay as they were; a project opened through that link takes no
-// autosave copy there, and no folder is made there.
+// there stay as they were; the project is not opened through that link
+// either, so no autosave copy goes there, and no folder is made there.
 TEST(Document, ASaveAsThroughALinkOfAnotherUserOnTheWayIsRefusedAndNothingGoesThroughIt)
 {
     DocumentFixture f;
@@ -1088,13 +1135,16 @@ TEST(Document, ASaveAsThroughALinkOfAnotherUserOnTheWayIsRefusedAndNothingGoesTh
     EXPECT_EQ(saved.message(), "XML save to file failed: " + refusal + ".");
     EXPECT_EQ(doc->GetPathName(), "");
 
-    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(through)).ok());
-    doc->SetModifiedFlag(true);
-    EXPECT_EQ(doc->DoSave(pm::HostPath::fromNative(through)).message(),
-              "XML save to file failed: " + refusal + ".");
-    const pm::Status autosaved = doc->Autosave();
-    EXPECT_EQ(autosaved.code(), pm::ProjectFileNotSaved);
-    EXPECT_EQ(autosaved.message(), refusal);
+    // Nor is the project opened through it: a read refuses the link as a
+    // write does, naming its owner too.
+    const pm::Status opened = doc->OnOpenDocument(pm::HostPath::fromNative(through));
+    EXPECT_EQ(opened.code(), pm::ProjectFileUnreadable);
+    EXPECT_EQ(opened.message(), "The link \"" + f.file("shared/dist") + "\" to \"" +
+                                    f.file("home/dist") + "\" belongs to another user (" +
+                                    pm::ownerName(pm::test::kAnotherUser) +
+                                    ") and is not followed");
+    EXPECT_EQ(doc->GetPathName(), "");
+    EXPECT_EQ(doc->Autosave().code(), pm::ProjectFileNotDone) << "no project, no copy";
 
     EXPECT_EQ(readBytes(authors), before);
     EXPECT_EQ(namesIn(f.file("home/dist")), std::vector<std::string>{"Setup.pmr"});

@@ -224,12 +224,13 @@ std::string readThrough(const std::string &path, pm::Status &status)
 
 } // namespace
 
-// While a build runs, a file reached through a link another user owns
-// anywhere on its way is not read, nor looked at: the reader's failure names
-// the link, where it leads and its owner. The author's own links are
-// followed, also where one leads to another; outside a build the system's
-// resolution stands.
-TEST(HostFile, WhileABuildReadsAFileReachedThroughAnotherUsersLinkIsNotRead)
+// A file reached through a link another user owns anywhere on its way is
+// not read, nor looked at, whoever reads it: in a build (folders kept) and
+// outside one (the project file, an import), by an absolute path or one
+// relative to the working folder. The reader's failure names the link,
+// where it leads and its owner. The author's own links are followed, also
+// where one leads to another.
+TEST(HostFile, AFileReachedThroughAnotherUsersLinkIsNotReadWhoeverReadsIt)
 {
     TempDir dir;
     const TeamFolder folders(dir);
@@ -265,33 +266,47 @@ TEST(HostFile, WhileABuildReadsAFileReachedThroughAnotherUsersLinkIsNotRead)
         {team + "/mine.txt", "", pm::test::kAuthorsSecret, "the author's own link"},
         {team + "/assets/readme.txt", "", "the team's readme", "no link"},
     };
-    const pm::WalkedReads build;
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.why);
-        const pm::HostPath path = pm::HostPath::fromNative(row.path);
-        pm::Status status;
-        const std::string bytes = readThrough(row.path, status);
-        struct stat info {};
-        const pm::Status looked = pm::lookAtFile(path, info);
-        int fd = -1;
-        const pm::Status opened = pm::openRegularFile(path, fd);
-        if (fd >= 0)
-            ::close(fd);
-        if (row.refused.empty()) {
-            ASSERT_TRUE(status.ok()) << status.message();
-            EXPECT_EQ(bytes, row.bytes);
-            EXPECT_TRUE(looked.ok()) << looked.message();
-            EXPECT_TRUE(pm::pathExists(path));
-            continue;
+    for (const bool building : {false, true}) {
+        std::optional<pm::KeptReadFolders> build;
+        if (building)
+            build.emplace();
+        for (const bool relative : {false, true}) {
+            const pm::test::ScopedWorkingDirectory working(relative ? team : "/");
+            for (const Row &row : rows) {
+                SCOPED_TRACE(std::string(row.why) + (building ? ", in a build" : "") +
+                             (relative ? ", relative" : ""));
+                const std::string named =
+                    relative ? row.path.substr(team.size() + 1) : row.path;
+                const pm::HostPath path = pm::HostPath::fromNative(named);
+                pm::Status status;
+                const std::string bytes = readThrough(named, status);
+                struct stat info {};
+                const pm::Status looked = pm::lookAtFile(path, info);
+                int fd = -1;
+                const pm::Status opened = pm::openRegularFile(path, fd);
+                if (fd >= 0)
+                    ::close(fd);
+                if (row.refused.empty()) {
+                    ASSERT_TRUE(status.ok()) << status.message();
+                    EXPECT_EQ(bytes, row.bytes);
+                    EXPECT_TRUE(looked.ok()) << looked.message();
+                    EXPECT_TRUE(pm::pathExists(path));
+                    continue;
+                }
+                EXPECT_EQ(status.code(), EACCES);
+                EXPECT_EQ(status.message(), "The link " + row.refused + " and is not followed");
+                EXPECT_EQ(bytes, "");
+                EXPECT_EQ(looked.message(), status.message());
+                EXPECT_EQ(opened.message(), status.message());
+                EXPECT_EQ(fd, -1);
+                EXPECT_FALSE(pm::pathExists(path));
+            }
         }
-        EXPECT_EQ(status.code(), EACCES);
-        EXPECT_EQ(status.message(), "The link " + row.refused + " and is not followed");
-        EXPECT_EQ(bytes, "");
-        EXPECT_EQ(looked.message(), status.message());
-        EXPECT_EQ(opened.message(), status.message());
-        EXPECT_EQ(fd, -1);
-        EXPECT_FALSE(pm::pathExists(path));
     }
+    // A folder reached through another user's link is no folder to a reader.
+    EXPECT_FALSE(pm::isFolder(team + "/keys"));
+    EXPECT_FALSE(pm::isFolder(team + "/mine-to-keys"));
+    EXPECT_TRUE(pm::isFolder(team + "/assets/.."));
 }
 
 // The folders a build walked are kept while it runs: a folder of the way
@@ -302,7 +317,7 @@ TEST(HostFile, AFolderSwappedForAnotherUsersLinkDuringABuildSendsNoReadThere)
     const TeamFolder folders(dir);
     const std::string &team = folders.team;
     pm::test::writeBytes(team + "/assets/secret.txt", "the team's own secret");
-    const pm::WalkedReads build;
+    const pm::KeptReadFolders build;
     pm::Status status;
     EXPECT_EQ(readThrough(team + "/assets/readme.txt", status), "the team's readme");
     std::filesystem::rename(team + "/assets", team + "/assets.old");
@@ -314,10 +329,11 @@ TEST(HostFile, AFolderSwappedForAnotherUsersLinkDuringABuildSendsNoReadThere)
     EXPECT_EQ(read, status.ok() ? "the team's own secret" : "");
 }
 
-// While a build reads, a look tells a way it found without any link, the
-// last name included (no link on it can lead out of the project's folder);
-// a way through a link, the author's own too, or a look outside a build,
-// says nothing of the kind. What is read is the same either way.
+// A look tells a way it found without any link, the last name included (no
+// link on it can lead out of the project's folder); a way through a link,
+// the author's own too, says nothing of the kind, also when the build has
+// judged that link before. What is read is the same either way, in a build
+// and outside one.
 TEST(HostFile, ALookTellsAWayWithoutLinksOnlyWhereItFoundNone)
 {
     TempDir dir;
@@ -333,12 +349,13 @@ TEST(HostFile, ALookTellsAWayWithoutLinksOnlyWhereItFoundNone)
         {"project/sub/deeper/file.txt", true},
         {"project/way/deeper/file.txt", false},
         {"project/sub/named.txt", false},
-        // Looked at again, from the folders kept.
+        // Looked at again, from the folders and links kept.
         {"project/sub/deeper/file.txt", true},
         {"project/way/deeper/file.txt", false},
+        {"project/sub/named.txt", false},
     };
     for (const bool building : {true, false}) {
-        std::optional<pm::WalkedReads> build;
+        std::optional<pm::KeptReadFolders> build;
         if (building)
             build.emplace();
         for (const auto &row : rows) {
@@ -348,7 +365,7 @@ TEST(HostFile, ALookTellsAWayWithoutLinksOnlyWhereItFoundNone)
             bool noLink = !row.noLink;
             ASSERT_TRUE(pm::lookAtFile(path, info, &noLink).ok());
             EXPECT_EQ(info.st_size, 8);
-            EXPECT_EQ(noLink, building && row.noLink);
+            EXPECT_EQ(noLink, row.noLink);
             int fd = -1;
             std::string where;
             ASSERT_TRUE(pm::openWalked(path, O_RDONLY, fd, &where).ok());

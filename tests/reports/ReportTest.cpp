@@ -445,8 +445,8 @@ TEST_F(ReportTest, AReportsFolderThatIsALinkIsNotFollowed)
 // A report saved as a file through another user's link on the way (their
 // folder "dist" that leads to the author's) is refused naming the link and
 // where it leads: the author's files stay as they were and no folder is made
-// there. The report of a project opened through that link, at its own name,
-// the same.
+// there. The report at its own name of a project opened before the link was
+// put there, the same.
 TEST_F(ReportTest, AReportThroughALinkOfAnotherUserOnTheWayIsRefusedAndMakesNothingThere)
 {
     pm::test::makeSecretBesideSharedFolder(fixture.file("home"), fixture.file("shared"));
@@ -454,6 +454,12 @@ TEST_F(ReportTest, AReportThroughALinkOfAnotherUserOnTheWayIsRefusedAndMakesNoth
     fs::create_directories(dist);
     pm::test::writeBytes(dist + "/report.htm", "the author's report");
     ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(dist + "/App.pmr"), false).ok());
+    // The project is opened through the author's own link, which another
+    // user then replaces by a link of theirs to the same folder.
+    fs::create_symlink(dist, fixture.file("shared/dist"));
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(fixture.file("shared/dist/App.pmr")))
+                    .ok());
+    fs::remove(fixture.file("shared/dist"));
     std::string why;
     if (!pm::test::makeOthersLink(dist, fixture.file("shared/dist"), why))
         GTEST_SKIP() << why;
@@ -470,8 +476,6 @@ TEST_F(ReportTest, AReportThroughALinkOfAnotherUserOnTheWayIsRefusedAndMakesNoth
     expectRefused(fixture.file("shared/dist/report.htm"), pm::LinkRule::FollowOwnLinks);
     expectRefused(fixture.file("shared/dist/new/report.htm"), pm::LinkRule::FollowOwnLinks);
 
-    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(fixture.file("shared/dist/App.pmr")))
-                    .ok());
     const std::string proposed = pm::defaultReportPath(doc->GetPathName(), "");
     expectRefused(proposed, pm::LinkRule::AtItsName);
 

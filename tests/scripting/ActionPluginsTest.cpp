@@ -2,6 +2,7 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "platform/Archive.h"
+#include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
 #include "platform/UserInteraction.h"
 #include "scripting/plugins/CActionPluginManager.h"
@@ -326,6 +327,33 @@ TEST(ActionPlugins, MissingPluginReasonsKeepProjectPathsInsideThePluginsFolder)
     };
     for (const Row &row : rows)
         EXPECT_EQ(manager.GetMissingReason(row.relativePath), row.reason) << row.why;
+}
+
+// A plugin the scan did not take because another user's link stands on its
+// way is not "not found": the reason names the link and its owner, also for a
+// link in the plugins folder that leads out of it.
+TEST(ActionPlugins, AMissingPluginBehindAnotherUsersLinkNamesTheLink)
+{
+    PluginsFolder folder;
+    const std::string away = placePlugin(FAKE_GOOD_PATH, folder.outside, "x.lmd");
+    placePlugin(FAKE_GOOD_PATH, folder.plugins, "Inside.lmd");
+    std::string why;
+    if (!pm::test::makeOthersLink(away, folder.plugins + "/Theirs.lmd", why) ||
+        !pm::test::makeOthersLink(folder.plugins + "/Inside.lmd", folder.plugins + "/Near.lmd",
+                                  why))
+        GTEST_SKIP() << why;
+    CActionPluginManager manager(2, folder.plugins);
+    manager.ScanPluginFolder();
+    EXPECT_EQ(manager.FindPlugin("Theirs.lmd"), nullptr);
+    EXPECT_EQ(manager.FindPlugin("Near.lmd"), nullptr);
+    const std::string plugins = std::filesystem::canonical(folder.plugins).string();
+    const std::string nobody = pm::ownerName(pm::test::kAnotherUser);
+    EXPECT_EQ(manager.GetMissingReason("Theirs.lmd"),
+              "  (The link \"" + plugins + "/Theirs.lmd\" to \"" + away +
+                  "\" belongs to another user (" + nobody + ") and is not followed)");
+    EXPECT_EQ(manager.GetMissingReason("Near.lmd"),
+              "  (The link \"" + plugins + "/Near.lmd\" to \"" + folder.plugins +
+                  "/Inside.lmd\" belongs to another user (" + nobody + ") and is not followed)");
 }
 
 TEST(ActionPlugins, ProjectReferencesReadEveryFormAndTakeTheInstalledPlugin)

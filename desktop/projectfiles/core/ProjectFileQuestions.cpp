@@ -32,7 +32,8 @@ bool confirmOpenReadOnly(std::string_view path, bool unattended)
 {
     // A host path as the user gave it (a "\\" in it is part of a name).
     struct stat info {};
-    if (unattended || ::stat(std::string(path).c_str(), &info) != 0 || (info.st_mode & S_IWUSR) != 0)
+    if (unattended || !lookAtFile(HostPath::fromNative(std::string(path)), info).ok() ||
+        (info.st_mode & S_IWUSR) != 0)
         return true;
     const std::string question =
         "The file \"" + std::string(path)

@@ -4,6 +4,7 @@
 #include "desktop/projectfiles/ProjectFileController.h"
 #include "foundation/files/SettingsProfile.h"
 #include "document/CDesignDoc.h"
+#include "platform/HostFile.h"
 #include "project/screens/screens/PreviewFolder.h"
 #include "project/shell/DesignApplication.h"
 #include "support/RecordingOutput.h"
@@ -410,6 +411,39 @@ TEST_F(ProjectFiles, AVanishedRecentFileIsReportedAndDropped)
     EXPECT_EQ(controller->recentFiles(), QStringList{pm::toQString(kept)});
     ASSERT_EQ(ui.messages.size(), 2u) << "the reader's error is shown";
     EXPECT_EQ(ui.messages[1].caption, "Error Loading Document");
+}
+
+// A recent project that another user has since replaced by a link to the
+// author's private project is not opened, from the list or by its path: the
+// author is told of the link and its owner, and it leaves the list.
+TEST_F(ProjectFiles, ARecentProjectReplacedByAnotherUsersLinkIsNotOpened)
+{
+    const std::string kept = projectFile("kept.pmr");
+    fs::create_directories(f.file("private"));
+    const std::string secret = projectFile("private/Secret.pmr");
+    pm::test::makeSharedFolder(f.file("team"));
+    const std::string team = projectFile("team/Team.pmr");
+    controller->addToRecentFiles(kept);
+    controller->addToRecentFiles(team);
+    fs::remove(team);
+    std::string why;
+    if (!pm::test::makeOthersLink(secret, team, why))
+        GTEST_SKIP() << why;
+    const std::string refusal = "The link \"" + team + "\" to \"" + secret +
+                                "\" belongs to another user (" +
+                                pm::ownerName(pm::test::kAnotherUser) + ") and is not followed";
+    controller->openRecent(0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "Error Loading Document");
+    EXPECT_NE(ui.messages[0].text.find(refusal), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(controller->recentFiles(), QStringList{pm::toQString(kept)});
+    EXPECT_EQ(doc->GetPathName(), "") << "nothing was opened";
+
+    ui.messages.clear();
+    EXPECT_FALSE(controller->openPath(pm::HostPath::fromNative(team)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find(refusal), std::string::npos) << ui.messages[0].text;
+    EXPECT_EQ(doc->GetPathName(), "");
 }
 
 // The document tells nobody of a failed open or save: the commands tell the

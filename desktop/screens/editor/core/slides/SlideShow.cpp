@@ -124,24 +124,18 @@ void SlideShow::AddFolder(std::string_view folder, bool clear, bool recursive)
     m_running = false;
     if (clear)
         RemoveAllImages();
-    std::vector<CFileInfoArray::UnreadFolder> unread;
-    std::vector<CFileInfoArray::SkippedLink> skipped;
+    // Every mask meets the same folders, and each the links its names fit:
+    // all are told once, together.
+    CFileInfoArray::Notes notes;
     for (const std::string &mask : m_masks) {
         CFileInfoArray found;
         found.SetNoPump(true);
         found.AddDir(pm::HostPath::fromStoredText(folder), mask, recursive, CFileInfoArray::SortNone, false);
-        // Every mask meets the same folders, and each the links its names fit:
-        // all are told once, together.
-        if (&mask == &m_masks.front())
-            unread = found.GetUnreadFolders();
-        for (const CFileInfoArray::SkippedLink &link : found.GetSkippedLinks())
-            if (std::none_of(skipped.begin(), skipped.end(),
-                             [&](const auto &told) { return told.path == link.path; }))
-                skipped.push_back(link);
+        notes.add(found);
         for (const CFileInfo &file : found)
             AddImageFile(file.GetFilePath(), -1);
     }
-    CFileInfoArray::Tell(unread, skipped);
+    notes.tell();
     if (clear && wasRunning)
         m_running = true;
 }

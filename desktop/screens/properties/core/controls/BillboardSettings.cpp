@@ -54,23 +54,17 @@ void CollectImageFiles(std::vector<std::string> &files, std::string_view folder,
 {
     if (clear)
         files.clear();
-    std::vector<CFileInfoArray::UnreadFolder> unread;
-    std::vector<CFileInfoArray::SkippedLink> skipped;
+    // Every mask meets the same folders, and each the links its names fit:
+    // all are told once, together.
+    CFileInfoArray::Notes notes;
     for (std::string_view mask : kSlideImageMasks) {
         CFileInfoArray found;
         found.AddDir(pm::HostPath::fromStoredText(folder), mask, recursive, CFileInfoArray::SortNone, false);
-        // Every mask meets the same folders, and each the links its names fit:
-        // all are told once, together.
-        if (mask == kSlideImageMasks.front())
-            unread = found.GetUnreadFolders();
-        for (const CFileInfoArray::SkippedLink &link : found.GetSkippedLinks())
-            if (std::none_of(skipped.begin(), skipped.end(),
-                             [&](const auto &told) { return told.path == link.path; }))
-                skipped.push_back(link);
+        notes.add(found);
         for (const CFileInfo &info : found)
             files.push_back(info.GetFilePath());
     }
-    CFileInfoArray::Tell(unread, skipped);
+    notes.tell();
 }
 
 BillboardValues BillboardValues::FromControl(const CPMRCtrlSlideShow &billboard)
