@@ -1410,6 +1410,51 @@ TEST_F(EndToEnd, AnotherUsersLinkOnTheWayToTheLogOrTheOutputFolderIsRefused)
     }
 }
 
+// A data folder the team shares (2770): another member replaces the
+// default theme's description and a language's messages file by links to the
+// author's private copies. Neither is read: the run tells each link and its
+// owner, goes on as without them, and the setup carries nothing of the
+// author's private files.
+TEST_F(EndToEnd, ADataFolderFileReachedThroughAnotherUsersLinkIsToldAndNotRead)
+{
+    const std::string base = fs::canonical(dir.path()).string();
+    const std::string data = base + "/G/data";
+    const std::string home = base + "/home/private";
+    fs::create_directories(home);
+    fs::create_directories(base + "/G");
+    fs::copy(*s_data, data, fs::copy_options::recursive);
+    const std::string marker = "the author's private copy";
+    const std::string theme = data + "/Themes/Default/Default.xml";
+    const std::string german = data + "/Languages/German.xml";
+    pm::test::writeBytes(home + "/Default.xml", pm::test::readBytes(theme) + "<!-- " + marker +
+                                                    " -->");
+    pm::test::writeBytes(home + "/German.xml", pm::test::readBytes(german) + "<!-- " + marker +
+                                                   " -->");
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod((base + "/G").c_str(), 02770), 0);
+    fs::remove(theme);
+    fs::remove(german);
+    std::string why;
+    if (!pm::test::makeOthersLink(home + "/Default.xml", theme, why) ||
+        !pm::test::makeOthersLink(home + "/German.xml", german, why))
+        GTEST_SKIP() << why;
+    setEnv("PELLMOOR_DATA", data.c_str());
+    const std::string project = copySample("sample");
+    const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+    const std::string nobody = pm::ownerName(pm::test::kAnotherUser);
+    for (const auto &[link, target] : {std::pair{theme, home + "/Default.xml"},
+                                       std::pair{german, home + "/German.xml"}})
+        EXPECT_NE(r.out.find("Skipped a link: " + link + " (The link \"" + link + "\" to \"" +
+                             target + "\" belongs to another user (" + nobody +
+                             ") and is not followed)"),
+                  std::string::npos)
+            << r.out << r.err;
+    EXPECT_EQ(r.out.find(marker), std::string::npos);
+    const pm::test::SetupContents setup = pm::test::readSetup(dir.file("sample/Output/setup.exe"));
+    for (const pm::test::SetupDataItem &item : setup.items)
+        EXPECT_EQ(item.decoded.find(marker), std::string::npos);
+}
+
 // In a team folder (2770), another member replaces the author's project by a
 // link to the author's private project (its folder 0700). Named on the
 // command line in its folder, it is not opened: the run ends as for a
