@@ -2,6 +2,7 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/PathNames.h"
+#include "platform/WalkedReads.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
 #include "desktop/common/dialogs/CWorkingWithCancelDlg.h"
@@ -268,6 +269,8 @@ void CDesignView::RefreshFileInfo()
     // Cleared first: a Cancel while the dialog comes up counts.
     m_cancel = 0;
     ShowWorkingDialog(true);
+    // The files of a list lie in few folders: each is walked to once.
+    const pm::KeptReadFolders keptFolders;
     // The pump may let the rows change; the loop never reads past them.
     for (int i = 0; i < count && i < m_model->rowCount() && !m_cancel; ++i) {
         SetWorkingMessage(pm::toQString(pm::refreshingFileText(m_external, i + 1, count)));
