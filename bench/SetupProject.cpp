@@ -4,6 +4,8 @@
 // build configurations, each with a 16 MB dictionary and word size 32:
 // "L2x8" (LZMA2_HIGH, 8 threads), "L1x2" (LZMA_HIGH, 2 threads) and "L1x1"
 // (LZMA_HIGH, 1 thread). Each makes a 64-bit setup "<name>.exe" in OUTPUTFOLDER.
+// A link to a file in the payload is an entry of its own that names the link,
+// as an author's link added to a project is; links to folders are not entered.
 //   bench_setup_project PAYLOAD PROJECT.pmr OUTPUTFOLDER
 #include "foundation/files/CDirectoryManager.h"
 #include "project/build/CBuildConfig.h"
@@ -30,7 +32,7 @@ int main(int argc, char **argv)
 
     std::vector<fs::path> files;
     for (const auto &entry : fs::recursive_directory_iterator(payload))
-        if (entry.is_regular_file() && !entry.is_symlink())
+        if (entry.is_regular_file())
             files.push_back(entry.path());
     // Byte order of the paths, as bench/payload.sh and the makensis script list them.
     std::sort(files.begin(), files.end(),

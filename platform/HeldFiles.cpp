@@ -27,6 +27,16 @@ int accessFlags(FileWriting writing)
     return O_WRONLY;
 }
 
+// The error number of a failed change of the mode, else 0.
+int changeMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    // A file system that keeps no modes of its own (FAT) refuses the change:
+    // the file has the mode it gives every file, as one made there would.
+    return errno == EPERM || errno == EOPNOTSUPP ? 0 : errno;
+}
+
 } // namespace
 
 Status createFileIn(const HeldFolder &folder, std::string_view name, FileWriting writing, int &fd)
@@ -64,12 +74,17 @@ unsigned currentUmask()
 
 int setMadeFileMode(int fd, unsigned mode)
 {
-    const auto made = static_cast<mode_t>(mode & 07777 & ~currentUmask());
-    if (::fchmod(fd, made) == 0)
-        return 0;
-    // A file system that keeps no modes of its own (FAT) refuses the change:
-    // the file has the mode it gives every file, as one made there would.
-    return errno == EPERM || errno == EOPNOTSUPP ? 0 : errno;
+    return changeMode(fd, static_cast<mode_t>(mode & 07777 & ~currentUmask()));
+}
+
+int setReplacingFileMode(int fd, const HeldFolder &folder, std::string_view name, unsigned mode)
+{
+    struct stat replaced{};
+    if (!folder.stat(name, replaced).ok() || !S_ISREG(replaced.st_mode) ||
+        replaced.st_uid != ::geteuid())
+        return setMadeFileMode(fd, mode);
+    // The permissions alone: a set-user-ID bit never passes to a new file.
+    return changeMode(fd, replaced.st_mode & 0777);
 }
 
 } // namespace pm

@@ -35,5 +35,10 @@ unsigned currentUmask();
 // umask. The error number on failure, else 0 (also where the file system
 // keeps no modes and refuses the change).
 int setMadeFileMode(int fd, unsigned mode);
+// As setMadeFileMode, for a file that is to take the place of `name` of
+// `folder`: when a regular file of the user's own stands there, the new file
+// gets its permissions instead (an author's 0600 or 0750 setup stays so).
+// The mode of another user's file, and of a link, is never taken.
+int setReplacingFileMode(int fd, const HeldFolder &folder, std::string_view name, unsigned mode);
 
 } // namespace pm

@@ -23,7 +23,6 @@
 #include "platform/FileLocks.h"
 #include "platform/HeldFiles.h"
 #include "platform/HostFile.h"
-#include "platform/PathNames.h"
 #include "platform/Paths.h"
 #include "platform/RuntimePath.h"
 #include "platform/pe/PeWriter.h"
@@ -76,7 +75,8 @@ constexpr std::size_t LongestHeaderName = 255;
 // shorter).
 constexpr std::size_t LongestFileName = 255;
 constexpr std::size_t PartNameEnding = 1 + 10 + 6;
-// What a finished setup and its segments are made with, less the umask.
+// What a finished setup and its segments are made with, less the umask,
+// where they replace no file of the author's.
 constexpr unsigned OutputFileMode = 0666;
 constexpr std::array<unsigned char, 16> DataMarker = {0xE0, 0xE0, 0xE1, 0xE1, 0xE2, 0xE2,
                                                       0xE3, 0xE3, 0xE4, 0xE4, 0xE5, 0xE5,
@@ -205,21 +205,6 @@ bool closeDurably(int fd)
         error = errno;
     errno = error;
     return error == 0;
-}
-
-// Closes a part of the output as closeDurably does; a complete segment
-// (`segment`) gets the mode of a finished output file first. The setup's
-// part gets it as it takes its name: it is written to until then.
-bool closeComplete(int fd, bool segment)
-{
-    if (segment) {
-        if (const int error = pm::setMadeFileMode(fd, OutputFileMode); error != 0) {
-            ::close(fd);
-            errno = error;
-            return false;
-        }
-    }
-    return closeDurably(fd);
 }
 
 std::string joinFolder(const std::string &folder, const std::string &name)
@@ -755,7 +740,7 @@ std::string SetupExecutableWriter::SigningCopyName(const std::string &name)
     constexpr std::size_t room = LongestFileName - signedEnding.size();
     if (name.size() <= room)
         return name;
-    const std::string extension(pm::fileExtensionPart(name, pm::PathStyle::Host));
+    const std::string extension(pm::HostPath::fromNative(name).extension());
     const std::size_t keep = room > extension.size() ? room - extension.size() : 0;
     return std::string(pm::namePrefixWithin(name, keep)) + extension;
 }
@@ -776,6 +761,22 @@ bool SetupExecutableWriter::IsSegmentName(const std::string &name, const std::st
         return false;
     // Numbers start at 2 and are written without leading zeros.
     return number[0] != '0' && number != "1";
+}
+
+bool SetupExecutableWriter::CloseLastPart(int fd)
+{
+    // A complete segment gets its final mode now; the setup's part gets it
+    // as it takes its name: it is written to until then.
+    if (m_OutputFiles.size() > 1) {
+        if (const int error = pm::setReplacingFileMode(fd, m_Output, m_OutputFiles.back().name,
+                                                       OutputFileMode);
+            error != 0) {
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+    }
+    return closeDurably(fd);
 }
 
 bool SetupExecutableWriter::MakeLockedFile(const std::string &name, int &fd, int &lock)
@@ -825,7 +826,7 @@ int SetupExecutableWriter::OpenOutputPart(const std::string &name, int &fd)
 {
     if (fd >= 0) {
         const std::string &previous = m_OutputFiles.back().partPath;
-        const bool closed = closeComplete(fd, m_OutputFiles.size() > 1);
+        const bool closed = CloseLastPart(fd);
         fd = -1;
         if (!closed) {
             m_Inputs.reporter->Error("Could not write to archive file: " + previous + " (" +
@@ -1264,7 +1265,7 @@ int SetupExecutableWriter::WriteOutput(const HeldFolder &folder, const std::stri
     CloseScratch();
     // The setup and its segments are the build's result: on the disk before
     // they take their names.
-    if (fd >= 0 && !closeComplete(fd, m_OutputFiles.size() > 1) && result == 0) {
+    if (fd >= 0 && !CloseLastPart(fd) && result == 0) {
         reporter.Error("Could not write to archive file: " + m_OutputFiles.back().partPath + " (" +
                           pm::errorText(errno) + ")",
                       WriteOutputCode);
@@ -1422,10 +1423,11 @@ int SetupExecutableWriter::CommitOutput()
                                  CopyOutputCode);
         return CopyOutputCode;
     };
-    // The setup is complete: it gets the mode of a finished output file
-    // through the descriptor this build holds.
+    // The setup is complete: it gets the mode of the setup it replaces, else
+    // of a finished output file, through the descriptor this build holds.
     if (!m_OutputFiles.empty() && !m_OutputLocks.empty())
-        if (const int error = pm::setMadeFileMode(m_OutputLocks.front(), OutputFileMode);
+        if (const int error = pm::setReplacingFileMode(
+                m_OutputLocks.front(), m_Output, m_OutputFiles.front().name, OutputFileMode);
             error != 0)
             return failed(m_OutputFiles.front(), pm::errorText(error));
     for (std::size_t i = m_OutputFiles.size(); i-- > 0;) {

@@ -169,6 +169,10 @@ private:
     // Makes the part of the output file `name` (the setup's first, locked
     // before it has its part's name) and opens it on `fd`.
     int OpenOutputPart(const std::string &name, int &fd);
+    // Flushes the output part last opened on `fd` to the disk and closes it;
+    // a segment gets its final mode first: that of the segment it replaces,
+    // else of a new output file. False with errno set.
+    bool CloseLastPart(int fd);
     // Makes "<name>.<tag>.claim" of the output folder, locks it and gives it
     // the part's name "<name>.<tag>.part", replacing what is there. `fd` is
     // open for reading and writing, `lock` a second descriptor holding the

@@ -13,12 +13,15 @@ class DesignApplication;
 // ("/STDOUT") and to the end of a log file ("/LOG:"), which must be a regular
 // file (any other, or one that cannot be opened or written, is told once on
 // standard error and in the echo, and given up; so is standard output that
-// cannot be written, but for a reader that went away). Nothing is
+// cannot be written, but for a reader that went away). The log is opened at
+// its first line and held until the builder goes: every later line goes to
+// the file first opened, whatever is put at its name meanwhile. Nothing is
 // collected.
 class SetupBuilderUnattended : public CSetupBuilderBase
 {
 public:
     SetupBuilderUnattended();
+    ~SetupBuilderUnattended() override;
 
     // Echo from "/STDOUT" and the log from a non-empty "/LOG:" path.
     void Configure(const pm::DesignApplication &application);
@@ -41,9 +44,14 @@ private:
     void WriteLogLine(std::string_view line);
     // Stops writing the log, and tells why on standard error and in the echo.
     void GiveUpLog(const std::string &why);
+    // Lets the log held go; false, with errno set, when its last writes
+    // failed as it closed.
+    bool CloseLog();
     // Tells why standard output takes no more lines (the echo is already
     // off), on standard error and in the log.
     void GiveUpEcho(const std::string &why);
 
     bool m_StopTold = false;
+    // The log file, open to append to from its first line on; -1 before.
+    int m_LogFd = -1;
 };

@@ -1150,6 +1150,48 @@ TEST_F(EndToEnd, TheLogIsAppendedToAndNeverGetsTheStopTexts)
     EXPECT_EQ(crlfLines(third.out).back(), "Result: 2051");
 }
 
+// The log is opened once, at the run's first line, and held: moved aside
+// while the build runs (a rotation), it keeps getting the lines, and a build
+// stopped (SIGTERM) or killed (SIGKILL) leaves in it every line it wrote.
+TEST_F(EndToEnd, ALogMovedAsideKeepsEveryLineOfAStoppedOrKilledBuild)
+{
+    const std::string project = makeProjectThatWaitsWhileSigning();
+    const std::string log = dir.file("build.log");
+    const std::string moved = dir.file("build.log.1");
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "stopped" : "killed");
+        for (const std::string &file : {dir.file("signing"), log, moved})
+            fs::remove(file);
+        pm::ChildProcess build;
+        ASSERT_EQ(build.start(kProgram, {project, "/BUILD", "/STDOUT", "/LOG:" + log}, dir.path(),
+                              true),
+                  0);
+        RunOutput before;
+        ASSERT_TRUE(waitUntilSigning(build, &before)) << before.out;
+        ASSERT_EQ(::rename(log.c_str(), moved.c_str()), 0);
+        pm::test::writeBytes(log, "put at its name\r\n");
+        ASSERT_EQ(::kill(build.pid(), signal), 0);
+        const RunOutput r = finish(build, {}, std::move(before));
+        EXPECT_EQ(pm::test::readBytes(log), "put at its name\r\n");
+        const std::string kept = pm::test::readBytes(moved);
+        EXPECT_EQ(kept, r.out) << "every line the build wrote";
+        const std::vector<std::string> lines = crlfLines(kept);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "Starting build...");
+        if (signal == SIGTERM) {
+            EXPECT_EQ(r.status, 1000 & 0xFF) << r.out << r.err;
+            EXPECT_EQ(lines.back(), "Result: 1000");
+        } else {
+            EXPECT_EQ(r.status, 128 + SIGKILL) << r.out << r.err;
+            EXPECT_EQ(kept.find("Result: "), std::string::npos);
+            // The stub signing tool runs in a group of its own: it ends too.
+            const int stub = std::atoi(pm::test::readBytes(dir.file("signing.pid")).c_str());
+            ASSERT_GT(stub, 0);
+            ::kill(stub, SIGKILL);
+        }
+    }
+}
+
 // Standard output that takes no line (a full device) is told once on
 // standard error, as a log that cannot be written is, and in the log; the
 // build goes on and its log gets every line.

@@ -934,6 +934,28 @@ TEST_F(BuildPipeline, UnattendedBuildEchoesAndAppendsToItsLog)
     EXPECT_TRUE(noLog.IsCancelled());
 }
 
+// The log is walked and opened once, at its first line, and held: a log
+// moved aside while the build runs (rotated) keeps getting the build's
+// lines, and the file put at its name meanwhile gets none of them.
+TEST_F(BuildPipeline, TheLogIsOpenedOnceAndKeepsTheFileFirstOpened)
+{
+    const std::string log = fixture.file("build.log");
+    const std::string moved = fixture.file("build.log.1");
+    pm::test::writeBytes(log, "earlier run\r\n");
+    SetupBuilderUnattended unattended;
+    unattended.m_LogOn = 1;
+    unattended.m_LogPath = log;
+    unattended.AddLine("Starting build...");
+    ASSERT_EQ(::rename(log.c_str(), moved.c_str()), 0);
+    pm::test::writeBytes(log, "put at its name\r\n");
+    unattended.AddLine("> Adding file: readme.txt");
+    unattended.AddLine("Result: 0");
+    EXPECT_EQ(unattended.m_LogOn, 1);
+    EXPECT_EQ(pm::test::readBytes(moved),
+              "earlier run\r\nStarting build...\r\n> Adding file: readme.txt\r\nResult: 0\r\n");
+    EXPECT_EQ(pm::test::readBytes(log), "put at its name\r\n");
+}
+
 // Holds files written by this process to `bytes` until it ends; a write past
 // that fails (EFBIG, for root too) instead of ending the process.
 class ScopedFileSizeLimit

@@ -847,6 +847,71 @@ TEST_F(SetupExecutable, EveryPartIsTheAuthorsAloneUntilItIsComplete)
     writer.DeleteTempFiles();
 }
 
+// A rebuilt setup and each of its segments keep the permissions of the file
+// they replace: an author's private (0600) or group's (0750) setup stays so.
+// A set-user-ID bit does not pass to the new file, and a link at the setup's
+// name (the author's own) gives no mode: the setup made in its place gets a
+// new file's, and the file the link leads to stays as it was.
+TEST_F(SetupExecutable, ARebuiltSetupKeepsTheModeOfTheSetupItReplaces)
+{
+    std::uint32_t seed = 13;
+    for (const char *name : {"one.bin", "two.bin"})
+        addEntry(name, noiseBytes(70000, seed), false);
+    config.m_SegmentSizeMode = 5;
+    config.m_CustomSegSize = 60000;
+    config.m_CustomSegSizeMode = 0;
+    const auto build = [&] {
+        ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
+        ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+    };
+    const auto modesIn = [&] {
+        std::map<std::string, unsigned> modes;
+        for (const std::string &name : filesIn(dir.file("out"))) {
+            struct stat info{};
+            EXPECT_EQ(::lstat(output(name).c_str(), &info), 0) << name;
+            modes[name] = info.st_mode & 07777;
+        }
+        return modes;
+    };
+    build();
+    const std::map<std::string, unsigned> made = modesIn();
+    ASSERT_GE(made.size(), 3u) << "the setup and its segments";
+    for (const auto &[name, mode] : made)
+        EXPECT_EQ(mode, 0644u) << name << ": a new file's mode, less the umask";
+
+    const struct
+    {
+        const char *why;
+        mode_t earlier;
+        unsigned kept;
+    } rows[] = {
+        {"the author's alone", 0600, 0600},
+        {"the author's group may run it", 0750, 0750},
+        {"no one may write it", 0444, 0444},
+        {"every user may write it", 0666, 0666},
+        {"set-user-ID", 04755, 0755},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        for (const auto &[name, mode] : made)
+            ASSERT_EQ(::chmod(output(name).c_str(), row.earlier), 0) << name;
+        build();
+        for (const auto &[name, mode] : modesIn())
+            EXPECT_EQ(mode, row.kept) << name;
+    }
+
+    SCOPED_TRACE("the author's link at the setup's name");
+    const std::string elsewhere = dir.file("elsewhere.exe");
+    writeBytes(elsewhere, "the author's other setup");
+    ASSERT_EQ(::chmod(elsewhere.c_str(), 0600), 0);
+    ASSERT_EQ(::unlink(output("setup.exe").c_str()), 0);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), output("setup.exe").c_str()), 0);
+    build();
+    EXPECT_EQ(modesIn()["setup.exe"], 0644u);
+    EXPECT_EQ(readBytes(elsewhere), "the author's other setup");
+    writer.DeleteTempFiles();
+}
+
 // A setup file name may take all 255 bytes a name holds: the parts it is
 // written under are named with its name cut short (never inside a
 // character, a segment's number kept), and the parts a killed build left

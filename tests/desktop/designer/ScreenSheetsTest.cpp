@@ -1290,6 +1290,45 @@ TEST(ScreenSheets, ASecondPreviewEndsTheFirst)
     runSheet(t.frame->action(pm::ID_SCREENS), [](CBWResizePropSheet &sheet) { sheet.reject(); });
 }
 
+// A preview closed with its title bar's close box (as the window manager
+// closes it) has ended: the Screen Properties' Preview runs the screen again
+// at once, while the sheet stays open, as after the preview's own Cancel.
+TEST(ScreenSheets, APreviewClosedWithItsCloseBoxRunsAgainFromScreenProperties)
+{
+    ScreenSheetFixture t;
+    pm::QtScreenController &preview = t.display.Preview();
+    int previews = 0;
+    std::vector<bool> endedAfterClose;
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
+        auto *page = showPage<CScreensManagerPage>(sheet, 1);
+        ASSERT_NE(page, nullptr);
+        selectOnly(*page, 0);
+        ModalDialogDriver properties(
+            [&](QWidget &window) {
+                auto *props = qobject_cast<CScreenPropsPropertySheet *>(&window);
+                ASSERT_NE(props, nullptr);
+                PreviewWatchdog watchdog("a preview closed with its close box");
+                for (int run = 0; run < 2; ++run) {
+                    whenPreviewShows(preview, props, [&] {
+                        ++previews;
+                        pm::test::closeAsWindowManager(*preview.Canvas());
+                    });
+                    pm::test::clickAsUser(*props->PreviewButton());
+                    endedAfterClose.push_back(!preview.IsRunning() && !props->IsPreviewRunning());
+                }
+                EXPECT_TRUE(props->isVisible()) << "the sheet stays open";
+                props->Buttons()->button(QDialogButtonBox::Cancel)->click();
+            },
+            60000);
+        key(page->List(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(properties.ran());
+        sheet.Buttons()->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_EQ(previews, 2) << "Preview opened a preview each time it was pressed";
+    EXPECT_EQ(endedAfterClose, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(t.doc->IsModified());
+}
+
 // A Custom screen whose controls were placed in the editor, saved and opened
 // again: its Settings page shows them where they were, and OK without an
 // edit changes nothing.
