@@ -827,6 +827,16 @@ TEST(SetupConfigFile, EveryNameTheSetupCreatesIsCheckedAsAFileNameIs)
          {"E3011 Dependency module \"Runtime\": its folder \"Uninstall.exe\" and the uninstaller's "
           "program \"%AppFolder%\\uninstall.exe\" beside it are one name to Windows, which does "
           "not tell case apart" + cannot("folder")}},
+        {"a file at a runtime folder's path",
+         [&](pm::BuildContext &c) {
+             module(c, "%AppFolder%\\Redist");
+             CSetupFileData &entry = shortcut(c, "App");
+             entry.m_FullName = src + "redist";
+             entry.m_FileName = "redist";
+         },
+         {"E3011 File \"" + src + "redist\": its name \"redist\" and the runtime folder "
+          "\"%AppFolder%\\Redist\" of dependency module \"Runtime\" beside it are one name to "
+          "Windows, which does not tell case apart" + cannot("file")}},
         {"a relative runtime folder lies where the runtime puts it",
          [&](pm::BuildContext &c) {
              module(c, "uninstall");

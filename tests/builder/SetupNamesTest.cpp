@@ -853,6 +853,11 @@ TEST_F(CarriedNames, NamesWindowsMakesBuildAsWindowsMakesThem)
              reference("one");
              reference("two");
          }},
+        {"a file and a folder of one name, the file of another configuration",
+         [&] {
+             file("files/data", "%AppFolder%").m_BuildConfigs = {"Another"};
+             file("files/x.txt", "%AppFolder%\\Data");
+         }},
         {"a file and a folder of one name under exclusive conditions",
          [&] {
              file("files/data", "%AppFolder%", "IsWin64()");
