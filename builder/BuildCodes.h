@@ -105,13 +105,17 @@ constexpr int kLzmaNoArchiveError = 2041;       // "Error no archive"
 // file: %s (%s)"
 constexpr int kConfigFileWriteFailed = 3010;
 // A file or folder name of the setup that Windows-1252 cannot hold, or that
-// Windows cannot create (a device's name, ":" and the like, a dot or space at
-// its end, more than 255 characters), or that one Windows folder cannot hold
-// beside another: "%s: its %s \"%s\" ..., so the setup could not create a %s
-// of that name." (a file's name, the names a destination holds after its last
-// variable, a shortcut's name and folder, the uninstaller's program, folder,
+// Windows cannot make (a device's name, ":" and the like, also typed beside a
+// variable, more than 255 characters; a dot or space at the end of a name
+// found on this machine; a typed name of nothing but dots and spaces), or a
+// file and a folder that one Windows folder cannot hold side by side: "%s:
+// its %s \"%s\" ..., so the setup could not create a %s of that name." (a
+// file's name, the names a destination holds after its last variable, a
+// shortcut's name and folder, the uninstaller's program, folder,
 // configuration file, shortcut and log, the install log, a dependency
-// module's runtime folder, a plugin's support file)
+// module's runtime folder, a plugin's support file); "%s: it has no file
+// name, so the setup could not create it." (a file entry, the uninstaller's
+// program or configuration file, a log)
 constexpr int kSetupNameNotEncodable = 3011;
 // "%s \"%s\" and \"%s\" are both \"%s\" in the setup's character set
 // (Windows-1252)..., so the setup could not tell the two %s apart." (a key
@@ -131,8 +135,8 @@ constexpr int kSetupRuntimeFailed = 3013;
 constexpr int kHeaderFieldFailed = 3014;
 // "Error adding file number token to archive header"
 constexpr int kFileCountTokenFailed = 3015;
-// A name the setup finds a file by that two different files would take, or a
-// user's file would take from the setup itself: "Two files of the setup take
+// A name the setup finds a file by that two files of different bytes would
+// take, or a user's file would take from the setup itself: "Two files of the setup take
 // the name \"%s\": %s and %s, and the setup finds each by that name alone,
 // whatever its letter case." (" in the runtime folder \"%s\"" after the name
 // for a dependency module's support files, " in the runtime folders \"%s\"
@@ -266,13 +270,18 @@ constexpr int kLinkLeadsOutside = 7503;
 // of the file list take the same name in one folder: \"%s\" and \"%s\" ->
 // \"%s\" (%s)" and "File Destination Shared - A shortcut of the file list and
 // the uninstall shortcut take the same name in one folder: \"%s\" -> \"%s\"
-// (Start Menu > AppFolder)"
+// (Start Menu > AppFolder)"; "File Destination Shared - A file of the file
+// list and the install log install to the same destination: ..." (and the
+// uninstaller's log), and "File Destination Shared - %s and %s take the same
+// place: \"%s\"" for any other two (a file and a shortcut's ".lnk", the
+// uninstaller's program and its configuration file or a log)
 constexpr int kFileDestinationShared = 7504;
 // A name or path the setup creates that Windows may refuse when the setup
 // runs: "Session variable \"%s\" is \"%s\", which gives %s a name Windows
 // cannot create: %s; the setup cannot create it unless the variable has
 // another value when it runs." (a value the project gives a variable that a
-// destination, the install folder or another name the setup creates uses)
+// destination, the install folder, the program group or another name the
+// setup creates uses, where the value itself brings the fault)
 // and "%s: its path \"%s\" is at least %d characters long, and Windows opens
 // no path of 260 characters or more unless long paths are enabled where the
 // setup runs." (the part of the path the build knows: all of it, or what

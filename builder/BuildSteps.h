@@ -159,9 +159,10 @@ int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter);
 // Warns of each file of the archive and external lists that installs to a
 // target name (as Windows folds it) that an earlier file with the same
 // conditions takes, or that the uninstaller's program or configuration file
-// takes, and of each shortcut that takes a name another shortcut of its
-// folder has (the uninstall shortcut among them), naming both; the same
-// source twice is one file.
+// or a log takes, and of each shortcut (the file of its name and ".lnk")
+// that takes the place of another shortcut of its folder (the uninstall
+// shortcut among them) or of a file, naming both; the uninstaller's own
+// files at one place too. The same source twice is one file.
 void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter);
 // Two progress steps for every archive file.
 int SetArchiveProgressRange(BuildContext &context, BuildReporter &reporter);
@@ -241,14 +242,15 @@ int CollectImages(BuildContext &context, BuildReporter &reporter, CPMRScreenList
                   std::string_view label, int &largestWidth, int &largestHeight);
 
 // Tells each name the build copy would have the setup create that Windows
-// cannot create (error 3011): a file's own name, the folders a folder
+// cannot make (error 3011): a file's own name, the folders a folder
 // reference adds to its destination, the names a destination holds after its
 // last variable, a shortcut's name and folder, the uninstaller's program,
 // folder, configuration file, shortcut and log, the install log, a
-// dependency module's runtime folder and a plugin's support file; and names
-// one Windows folder cannot hold side by side. A value of a session variable
-// that makes such a name, and a path longer than Windows opens, are warned
-// of (7505). False when an error was told.
+// dependency module's runtime folder and a plugin's support file; and a file
+// and a folder made on one machine that one Windows folder cannot hold side
+// by side. A typed name is taken as Windows makes it. A value of a session
+// variable that makes such a name, and a path longer than Windows opens, are
+// warned of (7505). False when an error was told.
 bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &reporter);
 
 // The setup configuration file (bwsetup.dat) at `path`: the build copy, the

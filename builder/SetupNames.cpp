@@ -2,6 +2,7 @@
 
 #include "builder/SetupNames.h"
 
+#include "platform/HostFile.h"
 #include "platform/RuntimePath.h"
 
 #include "foundation/text/CaseFold.h"
@@ -9,8 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace pm {
 
@@ -53,6 +57,37 @@ std::string nameKey(std::string_view name)
     return windowsFoldedPath(name);
 }
 
+// Whether two files of this machine hold the same bytes, each opened as the
+// build reads its sources; a file that cannot be read is no other's.
+bool sameBytes(const std::string &first, const std::string &second)
+{
+    int a = -1;
+    int b = -1;
+    struct stat infoA{};
+    struct stat infoB{};
+    if (!openRegularFile(HostPath::fromNative(first), a, &infoA).ok())
+        return false;
+    if (!openRegularFile(HostPath::fromNative(second), b, &infoB).ok()) {
+        ::close(a);
+        return false;
+    }
+    bool same = infoA.st_size == infoB.st_size;
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<char> bytesA(same ? kBlock : 0);
+    std::vector<char> bytesB(same ? kBlock : 0);
+    while (same) {
+        const long long readA = readUpTo(a, bytesA.data(), kBlock);
+        const long long readB = readUpTo(b, bytesB.data(), kBlock);
+        same = readA >= 0 && readA == readB &&
+               std::memcmp(bytesA.data(), bytesB.data(), static_cast<std::size_t>(readA)) == 0;
+        if (readA <= 0)
+            break;
+    }
+    ::close(a);
+    ::close(b);
+    return same;
+}
+
 } // namespace
 
 std::string setupFileName(std::string_view hostPath)
@@ -92,6 +127,11 @@ SetupNames::Identity SetupNames::IdentityOf(const HostPath &source)
         identity.path = source.normalised().native();
     }
     return identity;
+}
+
+bool SetupNames::OneFile(const Holder &held, const Holder &claim)
+{
+    return held.identity == claim.identity || sameBytes(held.source, claim.source);
 }
 
 SetupNames::Holder *SetupNames::Folder::Find(std::string_view name)
@@ -213,7 +253,7 @@ SetupNames::Result SetupNames::AddHeaderFile(SetupFileKind kind, const HostPath 
         return result;
     }
     if (Holder *held = m_Header.Find(name)) {
-        if (held->identity == claim.identity && held->kind != SetupFileKind::Own) {
+        if (held->kind != SetupFileKind::Own && OneFile(*held, claim)) {
             // Something now finds the file by this name: it stays there.
             held->movable = false;
             held->followers.clear();
@@ -263,7 +303,19 @@ SetupNames::Result SetupNames::AddMovableHeaderFile(SetupFileKind kind, const Ho
         return result;
     }
     claim.name = std::string(wanted);
-    if (!OwnNameUse(wanted).empty() || m_Header.Find(wanted) != nullptr)
+    Holder *held = OwnNameUse(wanted).empty() ? m_Header.Find(wanted) : nullptr;
+    if (held != nullptr && held->kind != SetupFileKind::Own && OneFile(*held, claim)) {
+        // The same bytes under the name: one file, which may move with it.
+        if (held->movable && follower)
+            held->followers.push_back(follower);
+        if (follower)
+            follower(held->name);
+        Result result;
+        result.outcome = Outcome::AlreadyThere;
+        result.name = held->name;
+        return result;
+    }
+    if (!OwnNameUse(wanted).empty() || held != nullptr)
         claim.name = FreeName(wanted);
     if (claim.name.empty()) {
         Result result;
@@ -333,7 +385,7 @@ SetupNames::Result SetupNames::AddModuleSupportFile(std::string_view folder,
     if (Holder *held = files.Find(name)) {
         Result result;
         result.name = held->name;
-        if (held->identity == claim.identity) {
+        if (OneFile(*held, claim)) {
             // Each module unpacks its own files: another module's copy of
             // the same file is that module's to carry.
             result.outcome = held->ownerKey == moduleKey ? Outcome::AlreadyThere : Outcome::Added;
@@ -365,7 +417,7 @@ SetupNames::Result SetupNames::AddImage(std::string_view source, const HostPath 
         const Holder &held = m_Images.holders[found->second];
         Result result;
         result.name = held.name;
-        if (held.identity == claim.identity) {
+        if (OneFile(held, claim)) {
             result.outcome = Outcome::AlreadyThere;
             return result;
         }

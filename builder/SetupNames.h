@@ -56,7 +56,8 @@ struct SetupHeaderFile
 //     (a screen's text loaded from a file): that one takes a name of its own
 //     ("eula_2.txt") and its references follow it;
 //   - the same file named twice (the same file on the disk, whatever path
-//     leads to it) stays one file;
+//     leads to it), or two files of the same bytes under one name, stays
+//     one file;
 //   - the setup's own names (bwsetup.dat, BWIMG<n>.*, bwsetup.ico,
 //     bwsetup.skin, the runtime files) are never a user's file's.
 // Names and runtime folders are compared as Windows folds them
@@ -113,8 +114,8 @@ public:
 
     // A support file of the dependency module `module` (`moduleKey` tells
     // modules of one name apart) in its runtime folder `folder`. The same
-    // file twice in one module is AlreadyThere; in two modules sharing the
-    // folder it is Added for each.
+    // file (or the same bytes) twice in one module is AlreadyThere; in two
+    // modules sharing the folder it is Added for each.
     [[nodiscard]] Result AddModuleSupportFile(std::string_view folder, const HostPath &source,
                                               std::string_view name, std::string_view module,
                                               const void *moduleKey);
@@ -145,6 +146,11 @@ private:
         bool operator==(const Identity &other) const;
     };
     static Identity IdentityOf(const HostPath &source);
+
+    struct Holder;
+    // Whether a file claiming a name is the one holding it: the same file,
+    // or the same bytes.
+    static bool OneFile(const Holder &held, const Holder &claim);
 
     struct Holder
     {

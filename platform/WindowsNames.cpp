@@ -62,28 +62,90 @@ std::string_view deviceOf(std::string_view name)
 
 } // namespace
 
-std::string windowsNameFault(std::string_view name)
+bool isRefusedInWindowsNames(char c)
 {
-    for (const char c : name) {
+    return isControl(static_cast<unsigned char>(c)) ||
+           kNotInAName.find(c) != std::string_view::npos;
+}
+
+std::string windowsRefusedCharacter(std::string_view text)
+{
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (isControl(byte))
-            return quoted(name) + " holds the control character 0x" + hexByte(byte) +
+            return "holds the control character 0x" + hexByte(byte) +
                    ", which Windows does not allow in a name";
         if (kNotInAName.find(c) != std::string_view::npos)
-            return quoted(name) + " holds \"" + std::string(1, c) +
-                   "\", which Windows does not allow in a name";
+            return "holds \"" + std::string(1, c) + "\", which Windows does not allow in a name";
     }
+    return {};
+}
+
+namespace {
+
+// What no name may be, however Windows makes it: a character it refuses, or
+// a device's name.
+std::string characterOrDeviceFault(std::string_view name, std::string_view shown)
+{
+    if (std::string refused = windowsRefusedCharacter(name); !refused.empty())
+        return quoted(shown) + " " + refused;
     if (const std::string_view device = deviceOf(name); !device.empty())
-        return quoted(name) + " is the name of a Windows device (" + std::string(device) + ")";
+        return quoted(shown) + " is the name of a Windows device (" + std::string(device) + ")";
+    return {};
+}
+
+std::string lengthFault(std::string_view name, std::string_view shown)
+{
+    if (const std::size_t length = windowsCharacterCount(name); length > kWindowsLongestName)
+        return quoted(shown) + " is " + std::to_string(length) +
+               " characters long, and Windows takes at most " +
+               std::to_string(kWindowsLongestName) + " in a name";
+    return {};
+}
+
+} // namespace
+
+std::string windowsNameFault(std::string_view name)
+{
+    if (std::string fault = characterOrDeviceFault(name, name); !fault.empty())
+        return fault;
     if (!name.empty() && name.back() == '.')
         return quoted(name) + " ends in a dot, which Windows takes off the name";
     if (!name.empty() && name.back() == ' ')
         return quoted(name) + " ends in a space, which Windows takes off the name";
-    if (const std::size_t length = windowsCharacterCount(name); length > kWindowsLongestName)
-        return quoted(name) + " is " + std::to_string(length) +
-               " characters long, and Windows takes at most " +
-               std::to_string(kWindowsLongestName) + " in a name";
-    return {};
+    return lengthFault(name, name);
+}
+
+std::string_view windowsMadeName(std::string_view name)
+{
+    while (!name.empty() && (name.back() == '.' || name.back() == ' '))
+        name.remove_suffix(1);
+    return name;
+}
+
+std::string windowsMadeNameFault(std::string_view name, std::string_view shown)
+{
+    if (shown.empty())
+        shown = name;
+    if (std::string fault = characterOrDeviceFault(name, shown); !fault.empty())
+        return fault;
+    const std::string_view made = windowsMadeName(name);
+    if (made.empty() && !name.empty())
+        return quoted(shown) + " is only dots and spaces, which Windows takes off the end of a "
+                               "name, leaving none";
+    return lengthFault(made, shown);
+}
+
+std::string windowsShortcutNameFault(std::string_view name, std::string_view shown)
+{
+    if (shown.empty())
+        shown = name;
+    // The file ends in ".lnk": no dot or space ends it, and its part before
+    // the first dot is the name's own.
+    const std::string file = std::string(name) + ".lnk";
+    if (std::string fault = characterOrDeviceFault(file, shown); !fault.empty())
+        return fault;
+    return lengthFault(file, std::string(shown) + ".lnk");
 }
 
 std::size_t windowsCharacterCount(std::string_view text)

@@ -18,6 +18,32 @@ namespace pm {
 // creates the name as it stands, and for an empty name.
 std::string windowsNameFault(std::string_view name);
 
+// The name Windows makes of `name`: without the dots and spaces that end it
+// ("Acme Inc." gives "Acme Inc"; "..." gives nothing).
+std::string_view windowsMadeName(std::string_view name);
+
+// Why Windows cannot make a file or folder of the name `name` that the author
+// typed, or a session variable's value gave: Windows makes a name that ends
+// in dots or spaces without them ("Acme Inc." gives the folder "Acme Inc"),
+// so only a name of nothing else ("...") fails for them, leaving no name.
+// The message quotes `shown` (the name as written, "" for `name` itself):
+// what a fault of the author's own characters hides is passed with them
+// taken out. Empty when Windows makes the name, and for an empty name.
+std::string windowsMadeNameFault(std::string_view name, std::string_view shown = {});
+
+// Why Windows cannot make a shortcut named `name`: the file of that name and
+// ".lnk" ("My App." is "My App..lnk"). The message quotes `shown` (as
+// windowsMadeNameFault does), or for a name too long the shortcut's file.
+std::string windowsShortcutNameFault(std::string_view name, std::string_view shown = {});
+
+// The first character of `text` that Windows does not allow in a name, told
+// as the faults above tell it ("holds \":\", which Windows does not allow in
+// a name"); empty when it holds none.
+std::string windowsRefusedCharacter(std::string_view text);
+
+// Whether Windows refuses the character `c` in any name.
+bool isRefusedInWindowsNames(char c);
+
 // The length of a text in the characters Windows counts in names and paths
 // (UTF-16 code units: a character beyond U+FFFF counts twice).
 std::size_t windowsCharacterCount(std::string_view text);

@@ -320,7 +320,8 @@ int AddPluginSupportFiles(BuildReporter &reporter, const HostPath &plugin, Setup
             return codes::kPluginSupportFileNotFound;
         }
         // The plugin looks for the file by its name: a name taken ends the
-        // build, the same file named by two plugins is carried once.
+        // build, the same file (or the same bytes) named by two plugins is
+        // carried once.
         const SetupNames::Result added =
             list.AddHeaderFile(SetupFileKind::PluginSupport, support, setupFileName(path),
                                pluginPath);

@@ -1,8 +1,8 @@
 // The names the setup creates on the installing machine, as Windows takes
-// them: names Windows cannot create, and names one folder cannot hold side
-// by side, end the build; a value of a session variable that makes such a
-// name and a path longer than Windows opens are told; two things the setup
-// puts at one place are told.
+// them: names Windows cannot create, and a file and a folder one folder
+// cannot hold side by side, end the build; a value of a session variable
+// that makes such a name and a path longer than Windows opens are told; two
+// things the setup puts at one place are told.
 
 #include "builder/BuildSteps.h"
 #include "builder/BuildCodes.h"
@@ -10,6 +10,7 @@
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/WindowsFileNames.h"
 #include "project/content/CProjectData.h"
+#include "project/settings/CDependencyFile.h"
 #include "project/settings/CSetupDependency.h"
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVar.h"
@@ -48,12 +49,51 @@ std::string quoted(std::string_view text)
     return "\"" + pm::windowsNameShown(text) + "\"";
 }
 
-// The names one target folder of the setup is given, each with what it is:
-// Windows takes names as it folds them, so a file "data" and a folder "Data"
-// (or the folders "sub" and "Sub" found side by side on this machine) cannot
-// be made side by side there. Two files at one name are the file lists'
-// warning (TellSharedDestinations), not a fault of this kind; two spellings
-// of a folder the author typed are one folder by the author's choice.
+std::string joinTarget(std::string_view folder, std::string_view name)
+{
+    return std::string(trimmedTarget(folder)) + "\\" + std::string(name);
+}
+
+// Whether two things of the setup may be made on one machine: each file
+// entry's under its operating-system and script conditions, the setup's own
+// (none given) always. Entries of other conditions may be meant for other
+// machines.
+bool sameConditions(const CSetupFileData *a, const CSetupFileData *b)
+{
+    return a == nullptr || b == nullptr || (a->m_OS == b->m_OS && a->m_RTCond == b->m_RTCond);
+}
+
+// Whether what `a` makes is made whenever what `b` makes is.
+bool madeWhenever(const CSetupFileData *a, const CSetupFileData *b)
+{
+    return a == nullptr || (b != nullptr && a->m_OS == b->m_OS && a->m_RTCond == b->m_RTCond);
+}
+
+// Whether a target path names a file: its last name is one, or a
+// variable's value gives it ("%AppFolder%\" and "%AppFolder%\." do not).
+bool namesAFile(std::string_view path)
+{
+    std::size_t begin = path.size();
+    while (begin > 0 && !isSeparator(path[begin - 1]))
+        --begin;
+    const std::string_view last = path.substr(begin);
+    return !last.empty() && last != "." && last != "..";
+}
+
+// Whether a target path begins where the setup knows: at a variable, a drive
+// or a root. A relative one ("DepTmp") lies where the runtime puts it.
+bool anchored(std::string_view path)
+{
+    return pm::holdsSessionVariable(path) || (!path.empty() && isSeparator(path[0])) ||
+           (path.size() >= 2 && path[1] == ':');
+}
+
+// The names one target folder of the setup is given, each with what it is
+// and the file entry it is made for: Windows takes names as it folds them,
+// so a file "data" and a folder "Data" made on one machine cannot stand
+// side by side there. Two folders of one name are one folder, which takes
+// the files of both; two files at one name are the file lists' warning
+// (TellSharedDestinations), not a fault of this kind.
 class SideBySideNames
 {
 public:
@@ -68,8 +108,8 @@ public:
         std::string subject;
         const std::string *subjectOf = nullptr;
         bool folder = false;
-        // A folder of a destination the author typed.
-        bool typed = false;
+        // The file entry whose conditions make it; none for the setup's own.
+        const CSetupFileData *entry = nullptr;
 
         std::string what() const
         {
@@ -78,8 +118,8 @@ public:
         }
     };
     // Places `placed` in the target folder `parent`: what was placed there
-    // before under the same name to Windows that it cannot stand beside;
-    // none otherwise. `now` is then what was placed.
+    // before under the same name to Windows that it cannot stand beside on
+    // one machine; none otherwise. `now` is then what was placed.
     const Placed *place(std::string_view parent, Placed placed, const Placed *&now)
     {
         // The files of one folder come one after another: the folder's
@@ -90,16 +130,16 @@ public:
         }
         std::vector<Placed> &same = (*m_lastNames)[pm::windowsFoldedPath(placed.name)];
         for (const Placed &before : same)
-            if (before.name == placed.name && before.folder == placed.folder)
+            if (before.name == placed.name && before.folder == placed.folder &&
+                madeWhenever(before.entry, placed.entry))
                 return nullptr;
         same.push_back(std::move(placed));
         now = &same.back();
         for (const Placed &before : same) {
-            if (&before == now || (!before.folder && !now->folder))
+            if (&before == now || before.folder == now->folder)
                 continue;
-            if (before.folder && now->folder && (before.typed || now->typed))
-                continue;
-            return &before;
+            if (sameConditions(before.entry, now->entry))
+                return &before;
         }
         return nullptr;
     }
@@ -112,6 +152,17 @@ private:
     Names *m_lastNames = nullptr;
 };
 
+// Why Windows takes the names `a` and `b` for one.
+std::string oneNameReason(std::string_view a, std::string_view b)
+{
+    if (pm::equalsNoCase(a, b))
+        return "which does not tell case apart";
+    return std::string(pm::windowsMadeName(a) == pm::windowsMadeName(b)
+                           ? "which"
+                           : "which does not tell case apart and") +
+           " takes the dots and spaces that end a name off it";
+}
+
 // The host folder `levels` folders above `folder` ("/a/b/c", 1 gives "/a/b"),
 // trailing separators left out.
 std::string_view hostFolderAbove(std::string_view folder, std::size_t levels)
@@ -121,17 +172,6 @@ std::string_view hostFolderAbove(std::string_view folder, std::size_t levels)
     for (; levels > 0; --levels)
         folder = folder.substr(0, std::min(folder.size(), folder.rfind('/')));
     return folder;
-}
-
-// Why Windows cannot make a shortcut of the name `name`: a shortcut is the
-// file of its name and ".lnk", so only what that file cannot be counts.
-std::string shortcutNameFault(std::string_view name)
-{
-    const std::string file = std::string(name) + ".lnk";
-    if (pm::windowsNameFault(file).empty())
-        return {};
-    const std::string own = pm::windowsNameFault(name);
-    return own.empty() ? pm::windowsNameFault(file) : own;
 }
 
 // The part of a text that a session variable's value gave it, or the
@@ -202,6 +242,17 @@ std::string textOf(const Text &text)
         return std::string(text);
 }
 
+// Whether the ":" at `at` of a path's first name of a folder makes a drive:
+// it ends the name, after one letter or a variable ("%Drive%:").
+bool isDriveColon(std::string_view name, std::size_t at)
+{
+    if (name[at] != ':' || at + 1 != name.size())
+        return false;
+    const bool letter = at == 1 && ((name[0] >= 'A' && name[0] <= 'Z') ||
+                                    (name[0] >= 'a' && name[0] <= 'z'));
+    return letter || (at > 0 && pm::sessionVariableEnd(name, 0) == at);
+}
+
 // The checks of one build's names, each fault told once.
 class NameChecks
 {
@@ -230,24 +281,77 @@ public:
         m_creatable = false;
     }
 
-    // The names of `path` the build knows whole: every one a folder, but the
-    // last a `lastKind` ("file", "shortcut"; "folder" for a folder's path).
-    // `item` may be a function that makes the text only when it is told.
+    // The names of a path the author typed that the build knows whole: every
+    // one a folder, but the last a `lastKind` ("file", "shortcut"; "folder"
+    // for a folder's path). Windows makes a name that ends in dots or spaces
+    // without them, as every later use of the path takes it, so only what
+    // it refuses is told. A file's path must name one. `item` may be a
+    // function that makes the text only when it is told.
     template <class Item>
     void checkPath(const Item &item, std::string_view path, const char *lastKind)
     {
+        const std::string_view kindOfLast(lastKind);
+        if (kindOfLast == "file" && !namesAFile(path)) {
+            fail(textOf(item) + ": it has no file name, so the setup could not create it.");
+            return;
+        }
         const std::vector<pm::WholeName> names = pm::windowsWholeNames(path);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string_view name = names[i].name;
-            const bool last = i + 1 == names.size();
-            const std::string_view kind = last ? lastKind : "folder";
+            const std::string_view kind = i + 1 == names.size() ? kindOfLast : "folder";
             if (kind == "shortcut") {
-                if (const std::string fault = shortcutNameFault(name); !fault.empty())
+                if (const std::string fault = pm::windowsShortcutNameFault(name); !fault.empty())
                     tell(textOf(item), "its name " + fault, "shortcut");
-            } else if (const std::string fault = pm::windowsNameFault(name); !fault.empty()) {
-                tell(textOf(item), std::string(kind == "folder" ? "its folder " : "its name ") + fault,
+            } else if (const std::string fault = pm::windowsMadeNameFault(name); !fault.empty()) {
+                tell(textOf(item),
+                     std::string(kind == "folder" ? "its folder " : "its name ") + fault,
                      kind == "folder" ? "folder" : "file");
             }
+        }
+        checkTypedBesideVariable(item, path, lastKind);
+    }
+
+    // A character Windows refuses that the author typed beside the path's
+    // last variable ("Uninstall: %ProductName%"): whatever the value, the
+    // name holds it. A drive's ":" after a variable ("%Drive%:") and a
+    // network share's names are no names the setup makes.
+    template <class Item>
+    void checkTypedBesideVariable(const Item &item, std::string_view path, const char *lastKind)
+    {
+        const std::size_t after = pm::afterLastSessionVariable(path);
+        if (after == 0)
+            return;
+        std::size_t begin = after;
+        while (begin > 0 && !isSeparator(path[begin - 1]))
+            --begin;
+        std::size_t end = after;
+        while (end < path.size() && !isSeparator(path[end]))
+            ++end;
+        if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+            std::size_t separators = 0;
+            for (std::size_t i = 2; i < begin; ++i)
+                separators += isSeparator(path[i]) ? 1 : 0;
+            if (separators < 2)
+                return;
+        }
+        const std::string_view name = path.substr(begin, end - begin);
+        const bool folder = end < path.size() || std::string_view(lastKind) == "folder";
+        for (std::size_t i = 0; i < name.size();) {
+            if (const std::size_t variable = pm::sessionVariableEnd(name, i);
+                variable != std::string_view::npos) {
+                i = variable;
+                continue;
+            }
+            if (pm::isRefusedInWindowsNames(name[i]) &&
+                !(begin == 0 && folder && isDriveColon(name, i))) {
+                const char *kind = folder ? "folder" : lastKind;
+                tell(textOf(item),
+                     std::string(folder ? "its folder " : "its name ") + quoted(name) + " " +
+                         pm::windowsRefusedCharacter(name.substr(i, 1)),
+                     kind);
+                return;
+            }
+            ++i;
         }
     }
 
@@ -274,11 +378,13 @@ public:
     }
 
     // The values the project gives the session variables that `text` uses,
-    // where they make a name Windows cannot create: each variable told once.
-    // `where` names the text ("the destination \"%AppFolder%\" of file ...").
-    // `where` may be a function that makes the text only when it is told.
+    // where they make a name Windows cannot create (its last name a
+    // `lastKind`, as checkPath takes it): each variable told once. What the
+    // author typed beside a variable is checkPath's. `where` names the text
+    // ("the destination \"%AppFolder%\" of file ...") and may be a function
+    // that makes the text only when it is told.
     template <class Where>
-    void checkValues(std::string_view whole, const Where &where)
+    void checkValues(std::string_view whole, const Where &where, const char *lastKind)
     {
         if (!pm::holdsSessionVariable(whole))
             return;
@@ -290,9 +396,11 @@ public:
         while (end < whole.size() && !isSeparator(whole[end]))
             ++end;
         const std::string_view text = whole.substr(0, end);
-        if (m_checkedValues.contains(text))
+        const std::string_view kindOfLast = end == whole.size() ? lastKind : "folder";
+        std::string key = std::string(text) + '\n' + std::string(kindOfLast);
+        if (m_checkedValues.contains(key))
             return;
-        m_checkedValues.emplace(text);
+        m_checkedValues.emplace(std::move(key));
         std::vector<Piece> pieces;
         std::vector<const CSessionVar *> through;
         std::size_t budget = kLongestExpansion;
@@ -330,8 +438,23 @@ public:
             }
             const bool root = index < rootNames || (index == 0 && isDrive(name));
             if (variable != nullptr && whole && !root && name != "." && name != "..") {
-                if (const std::string fault = pm::windowsNameFault(name);
-                    !fault.empty() && m_toldValues.insert(variable).second)
+                // The author's own characters are told where they are typed:
+                // only what the values bring is judged here.
+                std::string judged(name);
+                for (std::size_t i = 0; i < judged.size(); ++i)
+                    if (from[at + i] == nullptr && pm::isRefusedInWindowsNames(judged[i]))
+                        judged[i] = '_';
+                const std::string fault = end == expanded.size() && kindOfLast == "shortcut"
+                                              ? pm::windowsShortcutNameFault(judged, name)
+                                              : pm::windowsMadeNameFault(judged, name);
+                // The value that holds the character refused, else the first
+                // of the name.
+                for (std::size_t i = 0; i < judged.size(); ++i)
+                    if (pm::isRefusedInWindowsNames(judged[i])) {
+                        variable = from[at + i];
+                        break;
+                    }
+                if (!fault.empty() && m_toldValues.insert(variable).second)
                     m_reporter.Warning("Session variable \"" + variable->m_name + "\" is " +
                                            quoted(variable->m_value) + ", which gives " +
                                            textOf(where) +
@@ -350,7 +473,7 @@ public:
                      const std::string &where)
     {
         checkPath(item, path, lastKind);
-        checkValues(path, where);
+        checkValues(path, where, lastKind);
         checkLength(item, path);
     }
 
@@ -362,11 +485,6 @@ private:
     std::set<const CSessionVar *> m_toldValues;
     std::set<std::string, std::less<>> m_toldLengths;
 };
-
-std::string joinTarget(std::string_view folder, std::string_view name)
-{
-    return std::string(trimmedTarget(folder)) + "\\" + std::string(name);
-}
 
 } // namespace
 
@@ -390,20 +508,19 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
         if (toldPairs.emplace(now->what(), before->what()).second)
             checks.tell(textOf(item),
                         std::string(folder ? "its folder " : "its name ") + quoted(now->name) +
-                            " and " + before->what() +
-                            " beside it are one name to Windows, which does not tell case apart",
+                            " and " + before->what() + " beside it are one name to Windows, " +
+                            oneNameReason(now->name, before->name),
                         folder ? "folder" : "file");
     };
     // The names of a path the author typed, after its last variable, each
-    // under the path before it: folders (the last too, with `toTheEnd`)
-    // that are one folder with any other spelling the author typed. `last`
-    // names the last in messages ("the uninstaller's program ...").
+    // under the path before it, made for `entry` (none: the setup's own):
+    // folders, but the last a file unless `toTheEnd`. `last` names the last
+    // in messages ("the uninstaller's program ...").
     const auto placeTyped = [&](const auto &item, std::string_view path, bool toTheEnd,
-                                const std::string &last) {
+                                const std::string &last, const CSetupFileData *entry) {
         const std::vector<WholeName> whole = windowsWholeNames(path);
         for (std::size_t i = 0; i < whole.size(); ++i) {
             const bool isLast = i + 1 == whole.size();
-            const bool folder = toTheEnd || !isLast;
             SideBySideNames::Placed placed;
             placed.name = std::string(whole[i].name);
             if (isLast && !last.empty()) {
@@ -412,67 +529,103 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
                 placed.prefix = "the folder";
                 placed.subject = std::string(whole[i].before) + std::string(whole[i].name);
             }
-            placed.folder = folder;
-            placed.typed = folder;
+            placed.folder = toTheEnd || !isLast;
+            placed.entry = entry;
             placeName(item, whole[i].before, std::move(placed));
         }
     };
+    // A file the setup makes at a path of its own, and its checks. A log
+    // without a name is none.
+    const auto ownFile = [&](const std::string &item, std::string_view path,
+                             const std::string &what, bool log) {
+        if (log && path.empty())
+            return;
+        checks.checkTarget(item, path, "file", what);
+        if (namesAFile(path))
+            placeTyped(item, path, false, what, nullptr);
+    };
 
-    // The install folder, whatever uses it.
-    if (const CSessionVar *appFolder = copy.m_SessionVars.FindVariable("%AppFolder%");
-        appFolder != nullptr && appFolder->m_type != CSessionVar::BuiltIn)
-        checks.checkValues("%AppFolder%", "the install folder \"%AppFolder%\"");
+    // The install folder, whatever uses it, and the program group, when a
+    // shortcut goes there.
+    const auto checkFolderValue = [&](const char *variable, const std::string &what) {
+        if (const CSessionVar *value = copy.m_SessionVars.FindVariable(variable);
+            value != nullptr && value->m_type != CSessionVar::BuiltIn)
+            checks.checkValues(variable, what, "folder");
+    };
+    checkFolderValue("%AppFolder%", "the install folder \"%AppFolder%\"");
+    bool programGroup =
+        copy.m_UninstallData.m_CreateUninstall != 0 && copy.m_UninstallData.m_CreateAppFldSC != 0;
+    for (const CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles})
+        for (const auto &entry : *list)
+            programGroup = programGroup || (entry->m_FldRef == 0 && entry->m_SCAppFld != 0 &&
+                                            !entry->m_SCDesc.empty());
+    if (programGroup)
+        checkFolderValue("%AppShortcutFolderName%",
+                         "the program group \"%AppShortcutFolderName%\"");
 
     // The uninstaller's own files and folder.
     const CUninstallData &uninstall = copy.m_UninstallData;
     if (uninstall.m_CreateUninstall != 0) {
-        const std::string program =
-            "Uninstaller's program " + quoted(uninstall.m_UninstallEXELocation);
-        checks.checkTarget(program, uninstall.m_UninstallEXELocation, "file",
-                           "the uninstaller's program " + quoted(uninstall.m_UninstallEXELocation));
-        placeTyped(program, uninstall.m_UninstallEXELocation, false,
-                   "the uninstaller's program " + quoted(uninstall.m_UninstallEXELocation));
+        ownFile("Uninstaller's program " + quoted(uninstall.m_UninstallEXELocation),
+                uninstall.m_UninstallEXELocation,
+                "the uninstaller's program " + quoted(uninstall.m_UninstallEXELocation), false);
         const std::string folder =
             "Uninstaller's folder " + quoted(uninstall.m_UninstallFilesFolder);
         checks.checkTarget(folder, uninstall.m_UninstallFilesFolder, "folder",
                            "the uninstaller's folder " + quoted(uninstall.m_UninstallFilesFolder));
         placeTyped(folder, uninstall.m_UninstallFilesFolder, true,
-                   "the uninstaller's folder " + quoted(uninstall.m_UninstallFilesFolder));
+                   "the uninstaller's folder " + quoted(uninstall.m_UninstallFilesFolder),
+                   nullptr);
         const std::string configuration =
             "Uninstaller's configuration file " + quoted(uninstall.m_CfgFile);
         const std::string configurationPath =
             joinTarget(uninstall.m_UninstallFilesFolder, uninstall.m_CfgFile);
         checks.checkPath(configuration, uninstall.m_CfgFile, "file");
-        checks.checkValues(uninstall.m_CfgFile, "the uninstaller's configuration file " +
-                                                    quoted(uninstall.m_CfgFile));
+        checks.checkValues(uninstall.m_CfgFile,
+                           "the uninstaller's configuration file " + quoted(uninstall.m_CfgFile),
+                           "file");
         checks.checkLength(configuration, configurationPath);
-        placeTyped(configuration, configurationPath, false,
-                   "the uninstaller's configuration file " + quoted(configurationPath));
+        if (namesAFile(uninstall.m_CfgFile))
+            placeTyped(configuration, configurationPath, false,
+                       "the uninstaller's configuration file " + quoted(configurationPath),
+                       nullptr);
         if (uninstall.m_CreateAppFldSC != 0) {
             const std::string shortcut = "Uninstall shortcut " + quoted(uninstall.m_AppFldSCDesc);
             checks.checkPath(shortcut, uninstall.m_AppFldSCDesc, "shortcut");
             checks.checkValues(uninstall.m_AppFldSCDesc,
-                               "the uninstall shortcut " + quoted(uninstall.m_AppFldSCDesc));
+                               "the uninstall shortcut " + quoted(uninstall.m_AppFldSCDesc),
+                               "shortcut");
         }
         if (uninstall.m_LFCreate != 0)
-            checks.checkTarget("Uninstaller's log " + quoted(uninstall.m_LFFilename),
-                               uninstall.m_LFFilename, "file",
-                               "the uninstaller's log " + quoted(uninstall.m_LFFilename));
+            ownFile("Uninstaller's log " + quoted(uninstall.m_LFFilename), uninstall.m_LFFilename,
+                    "the uninstaller's log " + quoted(uninstall.m_LFFilename), true);
     }
     const CProjectData &project = copy.m_ProjectData;
     if (project.m_LFCreate != 0)
-        checks.checkTarget("Install log " + quoted(project.m_LFFilename), project.m_LFFilename,
-                           "file", "the install log " + quoted(project.m_LFFilename));
+        ownFile("Install log " + quoted(project.m_LFFilename), project.m_LFFilename,
+                "the install log " + quoted(project.m_LFFilename), true);
 
     // The folder each module's support files are unpacked into (their own
-    // names are checked where the configuration file records them).
+    // names are checked where the configuration file records them), and
+    // the paths they take there.
     for (const auto &module : project.m_DependencyModules) {
         if (module == nullptr)
             continue;
         const std::string item = "Dependency module " + quoted(module->m_Name);
-        checks.checkTarget(item, module->m_RuntimeTempFolder, "folder",
-                           "the runtime folder " + quoted(module->m_RuntimeTempFolder) +
-                               " of dependency module " + quoted(module->m_Name));
+        const std::string &folder = module->m_RuntimeTempFolder;
+        const std::string what =
+            "the runtime folder " + quoted(folder) + " of dependency module " +
+            quoted(module->m_Name);
+        checks.checkTarget(item, folder, "folder", what);
+        if (anchored(folder))
+            placeTyped(item, folder, true, what, nullptr);
+        for (const auto &support : module->m_SupportFiles)
+            if (support != nullptr)
+                checks.checkLength("Dependency file " +
+                                       quoted(support->m_DataPath.empty()
+                                                  ? support->m_File
+                                                  : shownHostPath(support->m_DataPath)),
+                                   joinTarget(folder, setupFileName(support->m_File)));
     }
     // A plugin finds its support files by their names in the folder the
     // header files are unpacked into.
@@ -490,8 +643,18 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
     // the first file of a folder whose name makes it so.
     std::set<std::string, std::less<>> toldLongFolders;
     std::set<std::string, std::less<>> toldLongFiles;
-    std::set<std::string, std::less<>> typedDestinations;
-    std::set<std::string, std::less<>> customShortcutFolders;
+    // The destinations and custom shortcut folders checked, each once; and
+    // placed, once for each set of conditions they are made under.
+    std::set<std::string, std::less<>> checkedDestinations;
+    std::set<std::string, std::less<>> checkedShortcutFolders;
+    std::set<std::string, std::less<>> placedFolders;
+    const auto placedOnce = [&](const CSetupFileData &entry, std::string_view path) {
+        std::string key(path);
+        key += '\n' + entry.m_RTCond + '\n';
+        for (const std::uint16_t word : entry.m_OS)
+            key += std::to_string(word) + ' ';
+        return placedFolders.insert(std::move(key)).second;
+    };
     for (const CSetupFileDataList *list : {&copy.m_ArchiveFiles, &copy.m_ExternalFiles}) {
         // The folders the entry before placed: a folder reference's files
         // come folder by folder, so an entry looks only at the folders its
@@ -517,7 +680,8 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
                 addsFolders ? destination.substr(0, destination.size() - added.size())
                             : std::string();
             std::size_t common = 0;
-            if (previous != nullptr && addsFolders && parent == previousParent) {
+            if (previous != nullptr && addsFolders && parent == previousParent &&
+                madeWhenever(previous, entry.get()) && madeWhenever(entry.get(), previous)) {
                 const std::vector<std::string> &before = previous->m_DestSubFolders;
                 while (common < folders.size() && common < before.size() &&
                        folders[common] == before[common])
@@ -533,14 +697,18 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
             // The author's destination, once for all its files: the names it
             // holds after its last variable, the values of its variables.
             const std::string &typed = addsFolders ? parent : destination;
-            if (typedDestinations.insert(typed).second) {
+            if (checkedDestinations.insert(typed).second) {
                 checks.checkPath(item, typed, "folder");
-                checks.checkValues(typed, [&] {
-                    return "the destination " + quoted(typed) + " of file " +
-                           quoted(entry->m_FullName);
-                });
-                placeTyped(item, typed, true, std::string());
+                checks.checkValues(
+                    typed,
+                    [&] {
+                        return "the destination " + quoted(typed) + " of file " +
+                               quoted(entry->m_FullName);
+                    },
+                    "folder");
             }
+            if (placedOnce(*entry, typed))
+                placeTyped(item, typed, true, std::string(), entry.get());
 
             // Each folder is told once, with the first file found in it; the
             // file's folder on this machine ends in these folders.
@@ -573,6 +741,7 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
                         placed.prefix = "the folder";
                         placed.subject = paths[i];
                         placed.folder = true;
+                        placed.entry = entry.get();
                         placeName(item, folderParent, std::move(placed));
                     }
                     folderParent += "\\" + folders[i];
@@ -582,6 +751,7 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
             file.name = entry->m_FileName;
             file.prefix = "the file";
             file.subjectOf = &entry->m_FullName;
+            file.entry = entry.get();
             placeName(item, destination, std::move(file));
 
             // A path longer than Windows opens: the first folder of it that
@@ -617,22 +787,39 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
                 }
             }
 
-            // Its shortcuts: each a file of its name in each folder chosen.
-            if (entry->HasShortcuts() && !entry->m_SCDesc.empty()) {
-                checks.checkPath("Shortcut " + quoted(entry->m_SCDesc) + " of file " +
-                                     quoted(entry->m_FullName),
-                                 entry->m_SCDesc, "shortcut");
-                checks.checkValues(entry->m_SCDesc, [&] {
+            // Its shortcuts: each the file of its name and ".lnk" in each
+            // folder chosen.
+            if (!entry->HasShortcuts() || entry->m_SCDesc.empty())
+                continue;
+            const auto shortcut = [&] {
+                return "Shortcut " + quoted(entry->m_SCDesc) + " of file " +
+                       quoted(entry->m_FullName);
+            };
+            checks.checkPath(shortcut, entry->m_SCDesc, "shortcut");
+            checks.checkValues(
+                entry->m_SCDesc,
+                [&] {
                     return "the shortcut " + quoted(entry->m_SCDesc) + " of file " +
                            quoted(entry->m_FullName);
-                });
-            }
-            if (entry->m_SCCust != 0 && customShortcutFolders.insert(entry->m_CustSCPath).second)
-                checks.checkTarget("Shortcut folder " + quoted(entry->m_CustSCPath) + " of file " +
+                },
+                "shortcut");
+            if (entry->m_SCCust == 0)
+                continue;
+            const std::string &custom = entry->m_CustSCPath;
+            if (checkedShortcutFolders.insert(custom).second)
+                checks.checkTarget("Shortcut folder " + quoted(custom) + " of file " +
                                        quoted(entry->m_FullName),
-                                   entry->m_CustSCPath, "folder",
-                                   "the shortcut folder " + quoted(entry->m_CustSCPath) +
-                                       " of file " + quoted(entry->m_FullName));
+                                   custom, "folder",
+                                   "the shortcut folder " + quoted(custom) + " of file " +
+                                       quoted(entry->m_FullName));
+            const std::string link = joinTarget(custom, entry->m_SCDesc + ".lnk");
+            checks.checkLength(shortcut(), link);
+            if (placedOnce(*entry, custom))
+                placeTyped(shortcut, custom, true, std::string(), entry.get());
+            placeTyped(shortcut, link, false,
+                       "the shortcut " + quoted(entry->m_SCDesc) + " of file " +
+                           quoted(entry->m_FullName),
+                       entry.get());
         }
     }
     return checks.creatable();
@@ -643,74 +830,159 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
     const auto told = [&](const std::string &text) {
         reporter.Warning("File Destination Shared - " + text, codes::kFileDestinationShared);
     };
-    // Files installed under different conditions may be meant for different
-    // machines.
-    const auto sameConditions = [](const CSetupFileData *a, const CSetupFileData *b) {
-        return a == nullptr || b == nullptr || (a->m_OS == b->m_OS && a->m_RTCond == b->m_RTCond);
-    };
+    // One thing the setup makes at a target path.
     struct Placed
     {
-        // None for the uninstaller's own.
-        const CSetupFileData *entry;
-        // The source shown, or what of the uninstaller's takes the place.
+        // The file entry it is made for; none for the setup's own.
+        const CSetupFileData *entry = nullptr;
+        // The source of the entry's file as this machine names it, or what
+        // of the setup's own it is ("the uninstaller's program").
         std::string source;
-        std::string foldedSource;
+        // A shortcut: its name, and its folder as the file list names it.
+        const std::string *shortcut = nullptr;
+        std::string folder;
+        // The path as written, for messages.
+        std::string target;
+        bool log = false;
+        std::size_t id = 0;
+
+        std::string described() const
+        {
+            if (entry == nullptr)
+                return source;
+            if (shortcut != nullptr)
+                return "the shortcut \"" + *shortcut + "\" of \"" + source + "\" (" + folder + ")";
+            return "the file \"" + source + "\"";
+        }
     };
     // Each target path, as Windows folds it, with what the setup puts there.
     std::unordered_map<std::string, std::vector<Placed>> placed;
-    // Each shortcut, by its folder and its name as Windows folds them.
-    std::unordered_map<std::string, std::vector<Placed>> shortcuts;
-    const CUninstallData &uninstall = context.project.m_UninstallData;
-    if (uninstall.m_CreateUninstall != 0) {
-        placed[windowsFoldedPath(uninstall.m_UninstallEXELocation)].push_back(
-            {nullptr, "program", {}});
-        placed[windowsFoldedPath(
-                   joinTarget(uninstall.m_UninstallFilesFolder, uninstall.m_CfgFile))]
-            .push_back({nullptr, "configuration file", {}});
-        if (uninstall.m_CreateAppFldSC != 0)
-            shortcuts[std::string("AppFolder\n") + windowsFoldedPath(uninstall.m_AppFldSCDesc)]
-                .push_back({nullptr, "uninstall shortcut", {}});
-    }
-    // Places `here` at `key`: told when something else with the same
-    // conditions is there; the same file twice is one.
-    const auto place = [&](std::vector<Placed> &before, Placed here,
-                           const auto &tellClash) {
-        const auto same = std::any_of(before.begin(), before.end(), [&](const Placed &p) {
-            return p.entry != nullptr && p.foldedSource == here.foldedSource;
-        });
-        if (same)
+    std::set<std::pair<std::size_t, std::size_t>> toldPairs;
+    std::size_t placements = 0;
+    const auto tell = [&](const Placed &earlier, const Placed &later) {
+        if (!toldPairs.emplace(earlier.id, later.id).second)
             return;
+        const bool laterFile = later.entry != nullptr && later.shortcut == nullptr;
+        const bool earlierFile = earlier.entry != nullptr && earlier.shortcut == nullptr;
+        if (laterFile && earlierFile) {
+            told("Two files of the file list install to the same destination: \"" +
+                 earlier.source + "\" and \"" + later.source + "\" -> \"" + later.target + "\"");
+        } else if (laterFile && earlier.entry == nullptr && earlier.shortcut == nullptr) {
+            told("A file of the file list and " + earlier.source +
+                 " install to the same destination: \"" + later.source + "\" -> \"" +
+                 later.target + "\"");
+        } else if (later.shortcut != nullptr && earlier.shortcut != nullptr &&
+                   later.entry != nullptr) {
+            told(earlier.entry == nullptr
+                     ? "A shortcut of the file list and the uninstall shortcut take the same "
+                       "name in one folder: \"" +
+                           later.source + "\" -> \"" + *later.shortcut + "\" (" + later.folder +
+                           ")"
+                     : "Two shortcuts of the file list take the same name in one folder: \"" +
+                           earlier.source + "\" and \"" + later.source + "\" -> \"" +
+                           *later.shortcut + "\" (" + later.folder + ")");
+        } else {
+            std::string first = earlier.described();
+            if (!first.empty() && first[0] >= 'a' && first[0] <= 'z')
+                first[0] = static_cast<char>(first[0] - 'a' + 'A');
+            told(first + " and " + later.described() + " take the same place: \"" +
+                 later.target + "\"");
+        }
+    };
+    // Places `here` at the target path `key` folds from: told when something
+    // else made under the same conditions is there; the same source twice is
+    // one file, and two logs are written one after the other.
+    const auto place = [&](const std::string &key, Placed &here) {
+        std::vector<Placed> &before = placed[key];
+        for (const Placed &other : before) {
+            const bool one = other.entry != nullptr && here.entry != nullptr &&
+                             (other.shortcut == nullptr) == (here.shortcut == nullptr) &&
+                             other.source == here.source;
+            if (one || (other.log && here.log))
+                return;
+        }
         const auto clash = std::find_if(before.begin(), before.end(), [&](const Placed &p) {
             return sameConditions(p.entry, here.entry);
         });
         if (clash != before.end())
-            tellClash(*clash);
-        before.push_back(std::move(here));
+            tell(*clash, here);
+        before.push_back(here);
     };
     // The shortcut folders a file entry may choose, as the file list names
-    // them; a custom one by its path.
+    // them, with the folders each is on the installing machine: the current
+    // user's or every user's, as the end user chooses. Only the running
+    // setup knows Quick Launch.
     struct ShortcutFolder
     {
         std::uint8_t CSetupFileData::*chosen;
         const char *name;
+        const char *folders[2];
     };
     static constexpr ShortcutFolder kShortcutFolders[] = {
-        {&CSetupFileData::m_SCStartRoot, "Start Menu"},
-        {&CSetupFileData::m_SCStartProgs, "Start Menu > Programs"},
-        {&CSetupFileData::m_SCAppFld, "Start Menu > AppFolder"},
-        {&CSetupFileData::m_SCStartup, "Startup"},
-        {&CSetupFileData::m_SCDesk, "Desktop"},
-        {&CSetupFileData::m_SCQLaunch, "Quick Launch"},
+        {&CSetupFileData::m_SCStartRoot, "Start Menu", {"%StartFolder%", "%StartFolderCommon%"}},
+        {&CSetupFileData::m_SCStartProgs,
+         "Start Menu > Programs",
+         {"%StartProgramsFolder%", "%StartProgramsFolderCommon%"}},
+        {&CSetupFileData::m_SCAppFld,
+         "Start Menu > AppFolder",
+         {"%StartProgramsFolder%\\%AppShortcutFolderName%",
+          "%StartProgramsFolderCommon%\\%AppShortcutFolderName%"}},
+        {&CSetupFileData::m_SCStartup, "Startup", {"%StartupFolder%", "%StartupFolderCommon%"}},
+        {&CSetupFileData::m_SCDesk, "Desktop", {"%DesktopFolder%", "%DesktopFolderCommon%"}},
+        {&CSetupFileData::m_SCQLaunch, "Quick Launch", {nullptr, nullptr}},
     };
+    const ShortcutFolder &programGroup = kShortcutFolders[2];
+    // A shortcut placed in each folder of `folder`.
+    const auto placeShortcut = [&](const ShortcutFolder &folder, Placed &here) {
+        const std::string file = *here.shortcut + ".lnk";
+        if (folder.folders[0] == nullptr) {
+            here.target = std::string(folder.name) + "\\" + file;
+            place("\n" + here.target + '\n' + windowsFoldedPath(file), here);
+            return;
+        }
+        for (const char *target : folder.folders) {
+            here.target = joinTarget(target, file);
+            place(windowsFoldedPath(here.target), here);
+        }
+    };
+
+    // The setup's own files, first.
+    const auto own = [&](const std::string &path, const char *what, bool log) {
+        if (!namesAFile(path))
+            return;
+        Placed here;
+        here.source = what;
+        here.target = path;
+        here.log = log;
+        here.id = placements++;
+        place(windowsFoldedPath(path), here);
+    };
+    const CUninstallData &uninstall = context.project.m_UninstallData;
+    if (uninstall.m_CreateUninstall != 0) {
+        own(uninstall.m_UninstallEXELocation, "the uninstaller's program", false);
+        own(joinTarget(uninstall.m_UninstallFilesFolder, uninstall.m_CfgFile),
+            "the uninstaller's configuration file", false);
+        if (uninstall.m_CreateAppFldSC != 0) {
+            Placed here;
+            here.source = "the uninstall shortcut";
+            here.shortcut = &uninstall.m_AppFldSCDesc;
+            here.folder = programGroup.name;
+            here.id = placements++;
+            placeShortcut(programGroup, here);
+        }
+        if (uninstall.m_LFCreate != 0)
+            own(uninstall.m_LFFilename, "the uninstaller's log", true);
+    }
+    if (context.project.m_ProjectData.m_LFCreate != 0)
+        own(context.project.m_ProjectData.m_LFFilename, "the install log", true);
+
     // A file's target as Windows folds it; the files of one destination
     // come one after another, which is folded once for them.
     std::string lastDestination;
     std::string lastFolded;
     const auto foldedTarget = [&](const std::string &destination, std::string_view name) {
         const std::string_view folder = trimmedTarget(destination);
-        std::string_view trimmed = name;
-        while (!trimmed.empty() && (trimmed.back() == '.' || trimmed.back() == ' '))
-            trimmed.remove_suffix(1);
+        const std::string_view trimmed = windowsMadeName(name);
         // A name that is no plain name ("..", "a\b") folds with its folder.
         if (trimmed.empty() || trimmed.find_first_of("\\/") != std::string_view::npos)
             return windowsFoldedPath(joinTarget(folder, name));
@@ -727,43 +999,33 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
         for (const auto &entry : *list) {
             if (entry == nullptr || entry->m_FldRef != 0)
                 continue;
-            const std::string source = EntryFile(context, *entry, archive).shown();
-            Placed here{entry.get(), source, toUpperCase(source)};
-            const auto tellFile = [&](const Placed &clash) {
-                std::string target = joinTarget(entry->m_Dest, entry->m_FileName);
-                std::replace(target.begin(), target.end(), '/', '\\');
-                if (clash.entry == nullptr)
-                    told("A file of the file list and the uninstaller's " + clash.source +
-                         " install to the same destination: \"" + source + "\" -> \"" +
-                         target + "\"");
-                else
-                    told("Two files of the file list install to the same destination: \"" +
-                         clash.source + "\" and \"" + source + "\" -> \"" + target + "\"");
-            };
-            place(placed[foldedTarget(entry->m_Dest, entry->m_FileName)], here, tellFile);
+            // Two sources whose paths differ only in case are two files here.
+            Placed file;
+            file.entry = entry.get();
+            file.source = EntryFile(context, *entry, archive).shown();
+            file.target = joinTarget(entry->m_Dest, entry->m_FileName);
+            std::replace(file.target.begin(), file.target.end(), '/', '\\');
+            file.id = placements++;
+            place(foldedTarget(entry->m_Dest, entry->m_FileName), file);
             if (!entry->HasShortcuts() || entry->m_SCDesc.empty())
                 continue;
-            const std::string name = windowsFoldedPath(entry->m_SCDesc);
-            const auto shortcut = [&](const std::string &folderKey, const std::string &shown) {
-                place(shortcuts[folderKey + '\n' + name], here, [&](const Placed &clash) {
-                    if (clash.entry == nullptr)
-                        told("A shortcut of the file list and the uninstall shortcut take the "
-                             "same name in one folder: \"" +
-                             source + "\" -> \"" + entry->m_SCDesc + "\" (" + shown + ")");
-                    else
-                        told("Two shortcuts of the file list take the same name in one folder: "
-                             "\"" +
-                             clash.source + "\" and \"" + source + "\" -> \"" + entry->m_SCDesc +
-                             "\" (" + shown + ")");
-                });
-            };
-            for (const ShortcutFolder &folder : kShortcutFolders)
-                if ((*entry).*folder.chosen != 0)
-                    shortcut(folder.chosen == &CSetupFileData::m_SCAppFld ? "AppFolder"
-                                                                           : folder.name,
-                             folder.name);
-            if (entry->m_SCCust != 0)
-                shortcut("\\" + windowsFoldedPath(entry->m_CustSCPath), entry->m_CustSCPath);
+            for (const ShortcutFolder &folder : kShortcutFolders) {
+                if ((*entry).*folder.chosen == 0)
+                    continue;
+                Placed here = file;
+                here.shortcut = &entry->m_SCDesc;
+                here.folder = folder.name;
+                here.id = placements++;
+                placeShortcut(folder, here);
+            }
+            if (entry->m_SCCust != 0) {
+                Placed here = file;
+                here.shortcut = &entry->m_SCDesc;
+                here.folder = entry->m_CustSCPath;
+                here.target = joinTarget(entry->m_CustSCPath, entry->m_SCDesc + ".lnk");
+                here.id = placements++;
+                place(windowsFoldedPath(here.target), here);
+            }
         }
     }
 }

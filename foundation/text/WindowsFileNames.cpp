@@ -178,8 +178,7 @@ std::string windowsFoldedPath(std::string_view path)
             }
             continue;
         }
-        while (!name.empty() && (name.back() == '.' || name.back() == ' '))
-            name.remove_suffix(1);
+        name = windowsMadeName(name);
         if (!name.empty())
             append(name);
     }

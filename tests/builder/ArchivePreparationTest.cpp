@@ -320,7 +320,10 @@ TEST(ArchivePreparation, TwoFilesInstalledToOneDestinationAreTold)
         {"other files between the two",
          {{"/p/a/x", "D"}, {"/p/b/y", "D"}, {"/p/c/x", "E"}, {"/p/d/X", "D\\"}},
          {told("/p/a/x", "/p/d/X", "D\\X")}},
-        {"the same file twice", {{"/p/a/same.txt", "D"}, {"/p/A/same.txt", "D"}}, {}},
+        {"the same file twice", {{"/p/a/same.txt", "D"}, {"/p/a/same.txt", "D\\"}}, {}},
+        {"two files whose paths here differ only in case",
+         {{"/n/data.txt", "D"}, {"/n/DATA.TXT", "D"}},
+         {told("/n/data.txt", "/n/DATA.TXT", "D\\DATA.TXT")}},
         {"different destinations", {{"/p/a/same.txt", "D"}, {"/p/b/same.txt", "E"}}, {}},
         {"different conditions",
          {{"/p/a/same.txt", "D", false, "x64"}, {"/p/b/same.txt", "D", false, "x86"}}, {}},
@@ -365,9 +368,10 @@ TEST(ArchivePreparation, TwoFilesInstalledToOneDestinationAreTold)
 
 // One place on the installing machine taken by two things is told as two
 // files at one destination are: a file at the uninstaller's own program or
-// configuration file, two shortcuts of one name (as Windows folds it) in one
-// folder, a file's shortcut named as the uninstall shortcut in the
-// application's Start Menu folder.
+// configuration file or a log, two shortcuts of one name (as Windows folds
+// it, with its ".lnk") in one folder, a file's shortcut named as the
+// uninstall shortcut in the application's Start Menu folder, a file at a
+// shortcut's place, the uninstaller's own files at one place.
 TEST(ArchivePreparation, OnePlaceTakenByTwoThingsIsTold)
 {
     struct Row
@@ -418,12 +422,82 @@ TEST(ArchivePreparation, OnePlaceTakenByTwoThingsIsTold)
              CSetupFileData &a = shortcut(p, "/p/a.exe", "My App");
              a.m_SCCust = 1;
              a.m_CustSCPath = "%AppFolder%\\Links";
-             CSetupFileData &b = shortcut(p, "/p/b.exe", "My App.");
+             CSetupFileData &b = shortcut(p, "/p/b.exe", "my app");
              b.m_SCCust = 1;
-             b.m_CustSCPath = "%AppFolder%\\links\\";
+             b.m_CustSCPath = "%AppFolder%\\links.\\";
          },
          {shared + "Two shortcuts of the file list take the same name in one folder: "
-                   "\"/p/a.exe\" and \"/p/b.exe\" -> \"My App.\" (%AppFolder%\\links\\)"}},
+                   "\"/p/a.exe\" and \"/p/b.exe\" -> \"my app\" (%AppFolder%\\links.\\)"}},
+        {"a shortcut's name with a final dot or space is another file with \".lnk\"",
+         [&](pm::ProjectContent &p) {
+             shortcut(p, "/p/a.exe", "My App").m_SCDesk = 1;
+             shortcut(p, "/p/b.exe", "My App.").m_SCDesk = 1;
+             shortcut(p, "/p/c.exe", "My App ").m_SCDesk = 1;
+         },
+         {}},
+        {"a file \"Help.lnk\" beside a shortcut \"Help\" on the desktop",
+         [&](pm::ProjectContent &p) {
+             shortcut(p, "/p/help.exe", "Help").m_SCDesk = 1;
+             file(p, "/p/Help.lnk", "%DesktopFolderCommon%");
+         },
+         {shared + "The shortcut \"Help\" of \"/p/help.exe\" (Desktop) and the file "
+                   "\"/p/Help.lnk\" take the same place: \"%DesktopFolderCommon%\\Help.lnk\""}},
+        {"a shortcut in a custom folder beside a file \"Help.lnk\"",
+         [&](pm::ProjectContent &p) {
+             file(p, "/p/Help.lnk", "%AppFolder%\\Docs");
+             CSetupFileData &e = shortcut(p, "/p/help.exe", "help");
+             e.m_SCCust = 1;
+             e.m_CustSCPath = "%AppFolder%\\docs";
+         },
+         {shared + "The file \"/p/Help.lnk\" and the shortcut \"help\" of \"/p/help.exe\" "
+                   "(%AppFolder%\\docs) take the same place: \"%AppFolder%\\docs\\help.lnk\""}},
+        {"a shortcut in a custom folder that is the program group",
+         [&](pm::ProjectContent &p) {
+             shortcut(p, "/p/a.exe", "App").m_SCAppFld = 1;
+             CSetupFileData &e = shortcut(p, "/p/b.exe", "App");
+             e.m_SCCust = 1;
+             e.m_CustSCPath = "%StartProgramsFolder%\\%AppShortcutFolderName%";
+         },
+         {shared + "Two shortcuts of the file list take the same name in one folder: "
+                   "\"/p/a.exe\" and \"/p/b.exe\" -> \"App\" "
+                   "(%StartProgramsFolder%\\%AppShortcutFolderName%)"}},
+        {"the uninstaller's program and its configuration file at one path",
+         [&](pm::ProjectContent &p) {
+             p.m_UninstallData.m_UninstallFilesFolder = "%AppFolder%";
+             p.m_UninstallData.m_CfgFile = "Uninstall.EXE";
+         },
+         {shared + "The uninstaller's program and the uninstaller's configuration file take the "
+                   "same place: \"%AppFolder%\\Uninstall.EXE\""}},
+        {"the install log at a file's path",
+         [&](pm::ProjectContent &p) {
+             p.m_ProjectData.m_LFCreate = 1;
+             p.m_ProjectData.m_LFFilename = "%AppFolder%\\readme.txt";
+             file(p, "/p/readme.txt", "%AppFolder%");
+         },
+         {shared + "A file of the file list and the install log install to the same "
+                   "destination: \"/p/readme.txt\" -> \"%AppFolder%\\readme.txt\""}},
+        {"the uninstaller's log at the uninstaller's program",
+         [&](pm::ProjectContent &p) {
+             p.m_UninstallData.m_LFCreate = 1;
+             p.m_UninstallData.m_LFFilename = "%AppFolder%\\uninstall.exe";
+         },
+         {shared + "The uninstaller's program and the uninstaller's log take the same place: "
+                   "\"%AppFolder%\\uninstall.exe\""}},
+        {"the install and uninstall logs in one file",
+         [&](pm::ProjectContent &p) {
+             p.m_ProjectData.m_LFCreate = 1;
+             p.m_ProjectData.m_LFFilename = "%TempFolder%\\Sample.log";
+             p.m_UninstallData.m_LFCreate = 1;
+             p.m_UninstallData.m_LFFilename = "%TempFolder%\\sample.log";
+         },
+         {}},
+        {"logs not written",
+         [&](pm::ProjectContent &p) {
+             p.m_ProjectData.m_LFCreate = 0;
+             p.m_ProjectData.m_LFFilename = "%AppFolder%\\readme.txt";
+             file(p, "/p/readme.txt", "%AppFolder%");
+         },
+         {}},
         {"one name in two folders",
          [&](pm::ProjectContent &p) {
              shortcut(p, "/p/a.exe", "My App").m_SCDesk = 1;

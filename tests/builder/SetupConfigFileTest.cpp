@@ -287,21 +287,37 @@ TEST(SetupConfigFile, NamesWindowsCannotCreateEndTheBuildWithTheirReason)
          [&](CSetupFileData &e) {
              e.m_FullName = src + "a.txt";
              e.m_FileName = "a.txt";
-             e.m_Dest = "C:\\CON\\a:b%Sub%\\ok";
+             e.m_Dest = "C:\\CON\\a%Sub%\\ok";
          },
          {}},
         {"the folders of the author's destination after its last variable",
          [&](CSetupFileData &e) {
              e.m_FullName = src + "a.txt";
              e.m_FileName = "a.txt";
-             e.m_Dest = "%AppFolder%\\CON\\a:b\\.\\..\\trail.";
+             e.m_Dest = "%AppFolder%\\CON\\a:b\\.\\..\\trail.\\...\\nul .\\Acme Inc.\\x ";
          },
          {"E3011 File \"" + src + "a.txt\": its folder \"CON\" is the name of a Windows device "
           "(CON)" + cannot + "folder of that name.",
           "E3011 File \"" + src + "a.txt\": its folder \"a:b\" holds \":\", which Windows does not "
           "allow in a name" + cannot + "folder of that name.",
-          "E3011 File \"" + src + "a.txt\": its folder \"trail.\" ends in a dot, which Windows "
-          "takes off the name" + cannot + "folder of that name."}},
+          "E3011 File \"" + src + "a.txt\": its folder \"...\" is only dots and spaces, which "
+          "Windows takes off the end of a name, leaving none" + cannot + "folder of that name.",
+          "E3011 File \"" + src + "a.txt\": its folder \"nul .\" is the name of a Windows device "
+          "(NUL)" + cannot + "folder of that name."}},
+        {"a character Windows refuses typed beside the destination's last variable",
+         [&](CSetupFileData &e) {
+             e.m_FullName = src + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Dest = "C:\\CON\\a:b%Sub%\\ok";
+         },
+         {"E3011 File \"" + src + "a.txt\": its folder \"a:b%Sub%\" holds \":\", which Windows "
+          "does not allow in a name" + cannot + "folder of that name."}},
+        {"a drive after a variable", [&](CSetupFileData &e) {
+             e.m_FullName = src + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Dest = "%Drive%:\\Apps";
+         },
+         {}},
         {"a wildcard in a folder of a destination without a variable",
          [&](CSetupFileData &e) {
              e.m_FullName = src + "a.txt";
@@ -429,21 +445,25 @@ TEST(SetupConfigFile, NamesWindowsCannotCreateEndTheBuildWithTheirReason)
     }
 }
 
-// One Windows folder cannot hold two names that differ only in case: a file
-// "data" beside a folder "Data", or the folders "sub" and "Sub", found side
-// by side in one referenced folder end the build naming both, as names
-// Windows cannot create do. Two files that differ only in case are the
-// folder reference's own warning. An entry without a file name ends it too.
+// One Windows folder cannot hold a file and a folder whose names differ only
+// in case: a file "data" beside a folder "Data" made on one machine ends the
+// build naming both, as names Windows cannot create do. Two folders of one
+// name are one folder, which takes the files of both ("bin" and "Bin" of two
+// folder references); two files that differ only in case are the file
+// lists' own warning; a file and a folder made under other conditions never
+// stand side by side. An entry without a file name ends the build too.
 TEST(SetupConfigFile, NamesOneWindowsFolderCannotHoldSideBySideEndTheBuild)
 {
     const std::string src = "/home/author/ref/";
     const std::string cannot = ", so the setup could not create a ";
     const std::string one = "\" beside it are one name to Windows, which does not tell case apart";
-    // A file found by the folder reference of `src` to "%AppFolder%".
+    // A file found by the folder reference of `root` to "%AppFolder%".
     struct Found
     {
         std::string path;
         std::string dest = "%AppFolder%";
+        std::string root = "/home/author/ref/";
+        std::string condition = {};
     };
     const struct
     {
@@ -455,10 +475,25 @@ TEST(SetupConfigFile, NamesOneWindowsFolderCannotHoldSideBySideEndTheBuild)
          {{"Data/x.txt"}, {"Data/y.txt"}, {"data"}},
          {"E3011 File \"" + src + "data\": its name \"data\" and the folder \"" + src + "Data" +
           one + cannot + "file of that name."}},
-        {"two folders that differ only in case, each told once",
-         {{"Sub/a.txt"}, {"Sub/b.txt"}, {"sub/c.txt"}, {"sub/d.txt"}},
-         {"E3011 File \"" + src + "sub/c.txt\": its folder \"sub\" and the folder \"" + src +
-          "Sub" + one + cannot + "folder of that name."}},
+        {"two folders that differ only in case are one folder",
+         {{"Sub/a.txt"}, {"Sub/b.txt"}, {"sub/c.txt"}, {"sub/d.txt"}}, {}},
+        {"the folders \"bin\" and \"Bin\" of two folder references",
+         {{"bin/a.dll", "%AppFolder%", "/home/author/one/"},
+          {"Bin/b.dll", "%AppFolder%", "/home/author/two/"}},
+         {}},
+        {"a file beside a folder of its name under other conditions",
+         {{"Data/x.txt", "%AppFolder%", src, "IsWin64()"},
+          {"data", "%AppFolder%", src, "not IsWin64()"}},
+         {}},
+        {"a file beside a typed folder of its name under other conditions",
+         {{"x.txt", "%AppFolder%\\Docs", src, "A"}, {"y.txt", "%AppFolder%\\Docs", src, "B"},
+          {"docs", "%AppFolder%", src, "C"}},
+         {}},
+        {"a file beside a typed folder that one of two conditions makes",
+         {{"x.txt", "%AppFolder%\\Docs", src, "A"}, {"y.txt", "%AppFolder%\\Docs", src, "B"},
+          {"docs", "%AppFolder%", src, "B"}},
+         {"E3011 File \"" + src + "docs\": its name \"docs\" and the folder \"%AppFolder%\\Docs" +
+          one + cannot + "file of that name."}},
         {"deeper down, beside a file",
          {{"a/B/x.txt"}, {"a/b"}},
          {"E3011 File \"" + src + "a/b\": its name \"b\" and the folder \"" + src + "a/B" +
@@ -478,8 +513,14 @@ TEST(SetupConfigFile, NamesOneWindowsFolderCannotHoldSideBySideEndTheBuild)
          {{"x.txt", "%AppFolder%\\Docs\\"}, {"docs.txt"}, {"DOCS."}},
          {"E3011 File \"" + src + "DOCS.\": its name \"DOCS.\" ends in a dot, which Windows "
           "takes off the name" + cannot + "file of that name.",
-          "E3011 File \"" + src + "DOCS.\": its name \"DOCS.\" and the folder \"%AppFolder%\\Docs" +
-          one + cannot + "file of that name."}},
+          "E3011 File \"" + src + "DOCS.\": its name \"DOCS.\" and the folder \"%AppFolder%\\Docs"
+          "\" beside it are one name to Windows, which does not tell case apart and takes the "
+          "dots and spaces that end a name off it" + cannot + "file of that name."}},
+        {"a typed folder with a final dot beside a file of its name",
+         {{"x.txt", "%AppFolder%\\Docs.\\"}, {"Docs"}},
+         {"E3011 File \"" + src + "Docs\": its name \"Docs\" and the folder \"%AppFolder%\\Docs."
+          "\" beside it are one name to Windows, which takes the dots and spaces that end a name "
+          "off it" + cannot + "file of that name."}},
         {"a file beside the uninstaller's folder", {{"uninstall"}},
          {"E3011 File \"" + src + "uninstall\": its name \"uninstall\" and the uninstaller's "
           "folder \"%AppFolder%\\Uninstall" + one + cannot + "file of that name."}},
@@ -498,13 +539,14 @@ TEST(SetupConfigFile, NamesOneWindowsFolderCannotHoldSideBySideEndTheBuild)
         for (const Found &found : row.files) {
             archive.push_back(std::make_unique<CSetupFileData>());
             CSetupFileData &e = *archive.back();
-            e.m_FullName = src + found.path;
+            e.m_FullName = found.root + found.path;
             e.m_Source = e.m_FullName.substr(0, e.m_FullName.rfind('/') + 1);
             e.m_FileName = e.m_FullName.substr(e.m_FullName.rfind('/') + 1);
             e.m_Dest = found.dest;
+            e.m_RTCond = found.condition;
             // The folders between the reference's folder and the file, as
             // the expansion adds them to the destination.
-            std::string below = e.m_Source.substr(src.size());
+            std::string below = e.m_Source.substr(found.root.size());
             for (std::size_t slash; (slash = below.find('/')) != std::string::npos;) {
                 e.m_DestSubFolders.push_back(below.substr(0, slash));
                 e.m_Dest += "\\" + below.substr(0, slash);
@@ -558,6 +600,10 @@ TEST(SetupConfigFile, EveryNameTheSetupCreatesIsCheckedAsAFileNameIs)
     };
     const std::string omega = "\xCE\xA9";
     const std::string tooLong(256, 'n');
+    const std::string unless =
+        "; the setup cannot create it unless the variable has another value when it runs.";
+    const std::string opens = " characters long, and Windows opens no path of 260 characters or "
+                              "more unless long paths are enabled where the setup runs.";
     struct Row
     {
         const char *why;
@@ -656,18 +702,171 @@ TEST(SetupConfigFile, EveryNameTheSetupCreatesIsCheckedAsAFileNameIs)
           "\"?\": U+03A9 after \"\\uninst?\"."}},
         {"the install log",
          [](pm::BuildContext &c) {
-             c.project.m_ProjectData.m_LFFilename = "%TempFolder%\\Setup Log.txt.";
+             c.project.m_ProjectData.m_LFFilename = "%TempFolder%\\Setup Log?.txt.";
          },
-         {"E3011 Install log \"%TempFolder%\\Setup Log.txt.\": its name \"Setup Log.txt.\" ends "
-          "in a dot, which Windows takes off the name" + cannot("file")}},
+         {"E3011 Install log \"%TempFolder%\\Setup Log?.txt.\": its name \"Setup Log?.txt.\" "
+          "holds \"?\"" + notAllowed + cannot("file")}},
+        {"the install log's name the author typed with a final dot is made without it",
+         [](pm::BuildContext &c) {
+             c.project.m_ProjectData.m_LFFilename = "%TempFolder%\\Logs.\\Setup Log.txt.";
+         },
+         {}},
         {"a module's runtime folder named as a device",
          [&](pm::BuildContext &c) { module(c, "CON"); },
          {"E3011 Dependency module \"Runtime\": its folder \"CON\" is the name of a Windows "
           "device (CON)" + cannot("folder")}},
-        {"a module's runtime folder ending in a dot",
-         [&](pm::BuildContext &c) { module(c, "DepTmp."); },
-         {"E3011 Dependency module \"Runtime\": its folder \"DepTmp.\" ends in a dot, which "
-          "Windows takes off the name" + cannot("folder")}},
+        {"a module's runtime folder ending in a dot is made without it",
+         [&](pm::BuildContext &c) { module(c, "DepTmp."); }, {}},
+        {"a module's runtime folder of nothing but dots",
+         [&](pm::BuildContext &c) { module(c, "%TempFolder%\\.. ."); },
+         {"E3011 Dependency module \"Runtime\": its folder \".. .\" is only dots and spaces, "
+          "which Windows takes off the end of a name, leaving none" + cannot("folder")}},
+        {"the uninstaller's folder ending in a dot is made without it",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_UninstallFilesFolder = "%AppFolder%\\Uninstall.";
+         },
+         {}},
+        {"a custom shortcut folder of a company ending in a dot",
+         [&](pm::BuildContext &c) {
+             CSetupFileData &entry = shortcut(c, "Notepad");
+             entry.m_SCCust = 1;
+             entry.m_CustSCPath = "%StartProgramsFolder%\\Acme Inc.\\Tools";
+         },
+         {}},
+        {"an uninstaller without a program",
+         [](pm::BuildContext &c) { c.project.m_UninstallData.m_UninstallEXELocation.clear(); },
+         {"E3011 Uninstaller's program \"\": it has no file name, so the setup could not create "
+          "it."}},
+        {"an uninstaller's program that is a folder",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_UninstallEXELocation = "%AppFolder%\\";
+         },
+         {"E3011 Uninstaller's program \"%AppFolder%\\\": it has no file name, so the setup "
+          "could not create it."}},
+        {"an uninstaller's program a variable names",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_UninstallEXELocation = "%AppFolder%\\%Uninstaller%";
+         },
+         {}},
+        {"an uninstaller without a configuration file name",
+         [](pm::BuildContext &c) { c.project.m_UninstallData.m_CfgFile.clear(); },
+         {"E3011 Uninstaller's configuration file \"\": it has no file name, so the setup could "
+          "not create it."}},
+        {"a character Windows refuses typed beside the uninstall shortcut's variable",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_CreateAppFldSC = 1;
+             c.project.m_UninstallData.m_AppFldSCDesc = "Uninstall: %ProductName%";
+             c.project.m_SessionVars.SetVariable("%ProductName%", "Sample", CSessionVar::Custom);
+         },
+         {"E3011 Uninstall shortcut \"Uninstall: %ProductName%\": its name \"Uninstall: "
+          "%ProductName%\" holds \":\"" + notAllowed + cannot("shortcut")}},
+        {"a character Windows refuses typed beside a shortcut's variable, each time it stands",
+         [&](pm::BuildContext &c) {
+             shortcut(c, "%ProductName%: Help");
+             shortcut(c, "%ProductName%: Help");
+         },
+         {"E3011 Shortcut \"%ProductName%: Help\" of file \"" + src + "a.exe\": its name "
+          "\"%ProductName%: Help\" holds \":\"" + notAllowed + cannot("shortcut"),
+          "E3011 Shortcut \"%ProductName%: Help\" of file \"" + src + "a.exe\": its name "
+          "\"%ProductName%: Help\" holds \":\"" + notAllowed + cannot("shortcut")}},
+        {"a shortcut's name ending in a dot after its variable",
+         [&](pm::BuildContext &c) {
+             c.project.m_SessionVars.SetVariable("%ProductName%", "Sample", CSessionVar::Custom);
+             shortcut(c, "Help for %ProductName%.");
+         },
+         {}},
+        {"a value's own character beside the author's",
+         [&](pm::BuildContext &c) {
+             c.project.m_SessionVars.SetVariable("%Tool%", "a|b", CSessionVar::Custom);
+             shortcut(c, "%Tool%: Help");
+         },
+         {"E3011 Shortcut \"%Tool%: Help\" of file \"" + src + "a.exe\": its name "
+          "\"%Tool%: Help\" holds \":\"" + notAllowed + cannot("shortcut"),
+          "W7505 Session variable \"%Tool%\" is \"a|b\", which gives the shortcut "
+          "\"%Tool%: Help\" of file \"" + src + "a.exe\" a name Windows cannot create: "
+          "\"a|b: Help\" holds \"|\"" + notAllowed + unless}},
+        {"the program group's name from a value Windows refuses",
+         [&](pm::BuildContext &c) {
+             c.project.m_SessionVars.SetVariable("%AppShortcutFolderName%", "a:b",
+                                                 CSessionVar::FolderDefault);
+             shortcut(c, "App").m_SCAppFld = 1;
+         },
+         {"W7505 Session variable \"%AppShortcutFolderName%\" is \"a:b\", which gives the program "
+          "group \"%AppShortcutFolderName%\" a name Windows cannot create: \"a:b\" holds \":\"" +
+          notAllowed + unless}},
+        {"the program group named as a device, for the uninstall shortcut",
+         [&](pm::BuildContext &c) {
+             c.project.m_SessionVars.SetVariable("%AppShortcutFolderName%", "%ProductName%",
+                                                 CSessionVar::FolderDefault);
+             c.project.m_SessionVars.SetVariable("%ProductName%", "CON",
+                                                 CSessionVar::ProductInformation);
+             c.project.m_UninstallData.m_CreateAppFldSC = 1;
+             c.project.m_UninstallData.m_AppFldSCDesc = "Uninstall";
+         },
+         {"W7505 Session variable \"%ProductName%\" is \"CON\", which gives the program group "
+          "\"%AppShortcutFolderName%\" a name Windows cannot create: \"CON\" is the name of a "
+          "Windows device (CON)" + unless}},
+        {"no shortcut in the program group",
+         [&](pm::BuildContext &c) {
+             c.project.m_SessionVars.SetVariable("%AppShortcutFolderName%", "a:b",
+                                                 CSessionVar::FolderDefault);
+             shortcut(c, "App");
+         },
+         {}},
+        {"a custom shortcut folder at a file's path",
+         [&](pm::BuildContext &c) {
+             CSetupFileData &entry = shortcut(c, "App");
+             entry.m_SCCust = 1;
+             entry.m_CustSCPath = "%AppFolder%\\A.EXE";
+         },
+         {"E3011 Shortcut \"App\" of file \"" + src + "a.exe\": its folder \"A.EXE\" and the file "
+          "\"" + src + "a.exe\" beside it are one name to Windows, which does not tell case "
+          "apart" + cannot("folder")}},
+        {"a runtime folder at the uninstaller's program",
+         [&](pm::BuildContext &c) { module(c, "%AppFolder%\\Uninstall.exe"); },
+         {"E3011 Dependency module \"Runtime\": its folder \"Uninstall.exe\" and the uninstaller's "
+          "program \"%AppFolder%\\uninstall.exe\" beside it are one name to Windows, which does "
+          "not tell case apart" + cannot("folder")}},
+        {"a file at a runtime folder's path",
+         [&](pm::BuildContext &c) {
+             module(c, "%AppFolder%\\Redist");
+             CSetupFileData &entry = shortcut(c, "App");
+             entry.m_FullName = src + "redist";
+             entry.m_FileName = "redist";
+         },
+         {"E3011 File \"" + src + "redist\": its name \"redist\" and the runtime folder "
+          "\"%AppFolder%\\Redist\" of dependency module \"Runtime\" beside it are one name to "
+          "Windows, which does not tell case apart" + cannot("file")}},
+        {"a relative runtime folder lies where the runtime puts it",
+         [&](pm::BuildContext &c) {
+             module(c, "uninstall");
+             c.project.m_UninstallData.m_UninstallEXELocation = "uninstall";
+         },
+         {}},
+        {"the install log at the uninstaller's folder",
+         [](pm::BuildContext &c) {
+             c.project.m_ProjectData.m_LFFilename = "%AppFolder%\\uninstall";
+         },
+         {"E3011 Install log \"%AppFolder%\\uninstall\": its name \"uninstall\" and the "
+          "uninstaller's folder \"%AppFolder%\\Uninstall\" beside it are one name to Windows, "
+          "which does not tell case apart" + cannot("file")}},
+        {"a long path inside a runtime folder",
+         [&](pm::BuildContext &c) {
+             module(c, "%TempFolder%\\" + std::string(250, 'r'));
+             c.project.m_ProjectData.m_DependencyModules.back()->m_SupportFiles.push_back(
+                 std::make_unique<CDependencyFile>("/opt/runtime/setup.dll"));
+         },
+         {"W7505 Dependency file \"/opt/runtime/setup.dll\": its path \"%TempFolder%\\" +
+          std::string(250, 'r') + "\\setup.dll\" is at least 261" + opens}},
+        {"a long path inside a custom shortcut folder",
+         [&](pm::BuildContext &c) {
+             CSetupFileData &entry = shortcut(c, "My App");
+             entry.m_SCCust = 1;
+             entry.m_CustSCPath = "%StartProgramsFolder%\\" + std::string(250, 's');
+         },
+         {"W7505 Shortcut \"My App\" of file \"" + src + "a.exe\": its path "
+          "\"%StartProgramsFolder%\\" + std::string(250, 's') + "\\My App.lnk\" is at least 262" +
+          opens}},
         {"a runtime folder spelt with \".\" and \"..\"",
          [&](pm::BuildContext &c) { module(c, "x\\..\\.\\DepTmp"); }, {}},
         {"a folder name longer than Windows takes",
@@ -777,11 +976,29 @@ TEST(SetupConfigFile, ValuesAndPathsWindowsMayRefuseAreTold)
          {"W7505 Session variable \"%ProductName%\" is \"Sample: Pro\", which gives the install "
           "folder \"%AppFolder%\" a name Windows cannot create: \"Sample: Pro\" holds \":\", "
           "which Windows does not allow in a name" + unless}},
-        {"a variable of a destination's own, ending in a dot",
-         {{"%Sub%", "Data."}}, "%AppFolder%\\%Sub%", "a.txt",
-         {"W7505 Session variable \"%Sub%\" is \"Data.\", which gives the destination "
+        {"a variable of a destination's own, ending in a dot, is made without it",
+         {{"%Sub%", "Data."}}, "%AppFolder%\\%Sub%", "a.txt", {}},
+        {"a variable of a destination's own of nothing but dots",
+         {{"%Sub%", "..."}}, "%AppFolder%\\%Sub%", "a.txt",
+         {"W7505 Session variable \"%Sub%\" is \"...\", which gives the destination "
           "\"%AppFolder%\\%Sub%\" of file \"" + src + "a.txt\" a name Windows cannot create: "
-          "\"Data.\" ends in a dot, which Windows takes off the name" + unless}},
+          "\"...\" is only dots and spaces, which Windows takes off the end of a name, leaving "
+          "none" + unless}},
+        {"a company whose name ends in a dot, in the install folder",
+         {{"%ProductName%", "Notepad"},
+          {"%AppFolder%", "%ProgramFilesFolder%\\%CompanyName%\\%ProductName%"},
+          {"%CompanyName%", "Acme Inc."}},
+         "%AppFolder%", "a.txt", {}},
+        {"another, with an ampersand and a comma",
+         {{"%ProductName%", "Ledger"},
+          {"%AppFolder%", "%ProgramFilesFolder%\\%CompanyName%\\%ProductName%"},
+          {"%CompanyName%", "Smith & Sons, Ltd."}},
+         "%AppFolder%\\Docs", "a.txt", {}},
+        {"a short one, in a destination of its own",
+         {{"%CompanyName%", "Co."}}, "%ProgramFilesFolder%\\%CompanyName%\\Tools", "a.txt", {}},
+        {"a value's final dot before the author's own",
+         {{"%CompanyName%", "Acme Inc."}}, "%ProgramFilesFolder%\\%CompanyName%. Tools", "a.txt",
+         {}},
         {"a value that is only part of a name", {{"%Sub%", "CON"}}, "%AppFolder%\\%Sub% files",
          "a.txt", {}},
         {"a value the program sets", {{"%TempFolder%", "/tmp/a:b"}}, "%TempFolder%\\x", "a.txt",

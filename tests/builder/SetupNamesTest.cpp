@@ -18,6 +18,7 @@
 #include "project/settings/CDependencyFile.h"
 #include "project/settings/CPrimerFile.h"
 #include "project/settings/CSetupDependency.h"
+#include "project/variables/CSessionVar.h"
 #include "WholeBuildProject.h"
 #include "tests/document/DocumentFixture.h"
 #include "tests/support/RecordingBuilder.h"
@@ -422,6 +423,66 @@ TEST_F(CarriedNames, TwoFilesNeverShareANameTheSetupFindsThemBy)
              EXPECT_EQ(shownText("Licence", "English"), "the terms");
              EXPECT_EQ(shownText("Licence", "German"), "the terms");
          }},
+        {"two plugins that each ship the same zlib1.dll",
+         [&] {
+             put("plugins/Tools/zlib1.dll", "the same zlib");
+             put("plugins/Other/ZLIB1.DLL", "the same zlib");
+             plugin("Tools\\A.lmd", "zlib1.dll");
+             plugin("Other\\B.lmd", "ZLIB1.DLL");
+             return std::string();
+         },
+         [&] {
+             EXPECT_EQ(setup.headerFile("zlib1.dll"), "the same zlib");
+             EXPECT_EQ(std::count(builder->lines.begin(), builder->lines.end(),
+                                  "> Adding plugin support file: " +
+                                      fixture.file("plugins/Tools/zlib1.dll")),
+                       1);
+             EXPECT_EQ(headerNames(), (std::vector<std::string>{"bwsetup.dat", "A.lmd",
+                                                                "zlib1.dll", "B.lmd"}));
+         }},
+        {"two primers of one name with the same bytes",
+         [&] {
+             primer(put("a/readme.txt", "read me"));
+             primer(put("b/README.txt", "read me"));
+             return std::string();
+         },
+         [&] {
+             EXPECT_EQ(setup.headerFile("readme.txt"), "read me");
+             EXPECT_EQ(headerNames(), (std::vector<std::string>{"bwsetup.dat", "readme.txt"}));
+         }},
+        {"two dependency modules of one runtime folder with the same support file's bytes",
+         [&] {
+             module("One", "DepTmp", {put("a/dep.bin", "the same")});
+             module("Two", "deptmp.", {put("b/DEP.BIN", "the same")});
+             return std::string();
+         }},
+        {"one module that lists the same bytes twice",
+         [&] {
+             module("One", "DepTmp", {put("a/dep.bin", "the same"), put("b/dep.bin", "the same")});
+             return std::string();
+         },
+         [&] {
+             std::vector<std::string> support;
+             for (const pm::test::SetupDataItem &item : setup.items)
+                 if (item.supportFile)
+                     support.push_back(item.folder + "\\" + pm::test::nameInSetup(item.name) +
+                                       "=" + item.decoded);
+             EXPECT_EQ(support, std::vector<std::string>{"DepTmp\\dep.bin=the same"});
+         }},
+        {"a licence per language of the same text",
+         [&] {
+             const std::string english = put("texts/en/eula.txt", "the terms");
+             const std::string german = put("texts/de/eula.txt", "the terms");
+             CPMRScreenBase &licence = screen(pm::ScreenPhase::BeforeInstalling, 125, "Licence");
+             doc->SyncLanguages();
+             loadFromFile(licence, {english, german});
+             return std::string();
+         },
+         [&] {
+             EXPECT_EQ(shownText("Licence", "English"), "the terms");
+             EXPECT_EQ(shownText("Licence", "German"), "the terms");
+             EXPECT_EQ(headerNames(), (std::vector<std::string>{"bwsetup.dat", "eula.txt"}));
+         }},
         {"a licence text named as the setup's configuration file",
          [&] {
              const std::string text = put("texts/bwsetup.dat", "the terms");
@@ -434,10 +495,8 @@ TEST_F(CarriedNames, TwoFilesNeverShareANameTheSetupFindsThemBy)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
-        fs::remove_all(fixture.file("files"));
-        fs::remove_all(fixture.file("alias"));
-        fs::remove_all(fixture.file("plugins"));
-        fs::remove_all(fixture.file("out"));
+        for (const char *folder : {"files", "alias", "plugins", "out", "a", "b", "texts"})
+            fs::remove_all(fixture.file(folder));
         fs::create_directories(fixture.file("out"));
         SetUp();
         const std::string error = row.add();
@@ -448,8 +507,11 @@ TEST_F(CarriedNames, TwoFilesNeverShareANameTheSetupFindsThemBy)
             EXPECT_FALSE(fs::exists(fixture.file("out/setup.exe")));
             continue;
         }
-        ASSERT_EQ(result, 0) << ::testing::PrintToString(errors());
-        ASSERT_TRUE(setup.ok) << setup.error;
+        // Every row told, whatever the one before did.
+        EXPECT_EQ(result, 0) << ::testing::PrintToString(errors());
+        EXPECT_TRUE(setup.ok) << setup.error;
+        if (result != 0 || !setup.ok)
+            continue;
         EXPECT_EQ(pm::test::referencesWithoutTheirFile(setup), std::vector<std::string>{});
         if (row.check)
             row.check();
@@ -714,6 +776,112 @@ TEST_F(CarriedNames, OnePlaceTakenByTwoThingsOfTheSetupIsTold)
                   "shortcut of " + windows("files/c.exe") + " and the uninstall shortcut: "
                       "<Application's Start Menu folder>\\Uninstall Sample.lnk",
               }));
+}
+
+// What Windows makes the setup makes: a folder the author types or a value
+// gives that ends in a dot or space is made without it, as every later use
+// of the path takes it, so company names ("Acme Inc.", "Smith & Sons, Ltd.",
+// "Co.") build, in a destination, a shortcut's folder or the install folder.
+// Two spellings of one folder are one folder (two files there are told),
+// two folders "bin" and "Bin" take both references' files, and a file and a
+// folder of one name made under exclusive conditions never meet. Each setup
+// builds and reads back as its runtime reads it.
+TEST_F(CarriedNames, NamesWindowsMakesBuildAsWindowsMakesThem)
+{
+    const auto file = [&](const std::string &relative, const std::string &dest,
+                          const std::string &condition = {}) -> CSetupFileData & {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FullName = put(relative, "bytes of " + relative);
+        entry->m_FileName = entry->m_FullName.substr(entry->m_FullName.rfind('/') + 1);
+        entry->m_Source = entry->m_FullName.substr(0, entry->m_FullName.rfind('/'));
+        entry->m_Dest = dest;
+        entry->m_RTCond = condition;
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+        return *doc->m_Content.m_ArchiveFiles.back();
+    };
+    const auto reference = [&](const std::string &folder) {
+        auto entry = std::make_unique<CSetupFileData>();
+        entry->m_FldRef = 1;
+        entry->m_Source = fixture.file(folder);
+        entry->m_FileName = "*.*";
+        entry->m_Dest = "%AppFolder%";
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+    };
+    const auto company = [&](const std::string &name) {
+        doc->m_Content.m_SessionVars.SetVariable("%CompanyName%", name,
+                                                 CSessionVar::ProductInformation);
+        file("files/app.exe", "%AppFolder%");
+    };
+    struct Row
+    {
+        const char *why;
+        std::function<void()> add;
+        std::vector<std::string> warnings = {};
+    };
+    const Row rows[] = {
+        {"a company folder ending in a dot in a destination",
+         [&] { file("files/notepad.exe", "%ProgramFilesFolder%\\Acme Inc.\\Notepad"); }},
+        {"a company folder ending in a dot as a shortcut's folder",
+         [&] {
+             CSetupFileData &entry = file("files/tool.exe", "%AppFolder%");
+             entry.m_SCDesc = "Tool";
+             entry.m_SCCust = 1;
+             entry.m_CustSCPath = "%StartProgramsFolder%\\Acme Inc.\\Tools";
+         }},
+        {"a company's name in the install folder", [&] { company("Acme Inc."); }},
+        {"another", [&] { company("Smith & Sons, Ltd."); }},
+        {"a short one", [&] { company("Co."); }},
+        {"a shortcut named with a final dot after the product's name",
+         [&] {
+             CSetupFileData &entry = file("files/help.chm", "%AppFolder%");
+             entry.m_SCDesc = "Help for %ProductName%.";
+             entry.m_SCAppFld = 1;
+         }},
+        {"two spellings of one folder are one folder",
+         [&] {
+             file("d1/same.txt", "%AppFolder%\\Sub");
+             file("d2/same.txt", "%AppFolder%\\Sub.");
+         },
+         {"Warning 7504: File Destination Shared - Two files of the file list install to the "
+          "same destination: \"" +
+          fixture.file("d1/same.txt") + "\" and \"" + fixture.file("d2/same.txt") +
+          "\" -> \"%AppFolder%\\Sub.\\same.txt\""}},
+        {"the folders \"bin\" and \"Bin\" of two folder references",
+         [&] {
+             put("one/bin/a.dll", "a");
+             put("two/Bin/b.dll", "b");
+             reference("one");
+             reference("two");
+         }},
+        {"a file and a folder of one name, the file of another configuration",
+         [&] {
+             file("files/data", "%AppFolder%").m_BuildConfigs = {"Another"};
+             file("files/x.txt", "%AppFolder%\\Data");
+         }},
+        {"a file and a folder of one name under exclusive conditions",
+         [&] {
+             file("files/data", "%AppFolder%", "IsWin64()");
+             file("files/x.txt", "%AppFolder%\\Data", "not IsWin64()");
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        for (const char *folder : {"files", "d1", "d2", "one", "two", "out"})
+            fs::remove_all(fixture.file(folder));
+        fs::create_directories(fixture.file("out"));
+        SetUp();
+        row.add();
+        const int result = build();
+        EXPECT_EQ(result, 0) << ::testing::PrintToString(errors());
+        std::vector<std::string> warnings;
+        for (const std::string &line : builder->lines)
+            if (line.rfind("Warning 75", 0) == 0)
+                warnings.push_back(line);
+        EXPECT_EQ(warnings, row.warnings);
+        EXPECT_TRUE(setup.ok) << setup.error;
+        if (result == 0 && setup.ok)
+            EXPECT_EQ(pm::test::referencesWithoutTheirFile(setup), std::vector<std::string>{});
+    }
 }
 
 // A file whose every reference the build writes takes the first free name

@@ -110,6 +110,66 @@ TEST(WindowsFileNames, NamesWindowsCannotCreateAreToldWithTheReason)
         << "only the control characters below a space are written out";
 }
 
+// A name the author types, or a session variable's value gives, is made as
+// Windows makes it: without the dots and spaces that end it, as every later
+// use of the path takes it ("Acme Inc." is the folder "Acme Inc"). What is
+// left must still be a name Windows creates. A shortcut is the file of its
+// name and ".lnk", whatever ends the name.
+TEST(WindowsFileNames, TypedNamesAreJudgedAsWindowsMakesThem)
+{
+    const std::string notAllowed = ", which Windows does not allow in a name";
+    const struct
+    {
+        std::string name;
+        std::string made;
+        std::string shortcut;
+        const char *why;
+    } rows[] = {
+        {"Acme Inc.", "", "", "a company's name"},
+        {"Smith & Sons, Ltd.", "", "", "another"},
+        {"Co.", "", "", "a short one"},
+        {"Tools ", "", "", "a final space"},
+        {"Help for Pellmoor Sample.", "", "", "a sentence"},
+        {"v1.0..", "", "", "dots at the end"},
+        {"...", "\"...\" is only dots and spaces, which Windows takes off the end of a name, "
+                "leaving none",
+         "", "nothing but dots: no name is left, while \"....lnk\" is a file"},
+        {". .", "\". .\" is only dots and spaces, which Windows takes off the end of a name, "
+                "leaving none",
+         "", "dots and spaces"},
+        {"CON.", "\"CON.\" is the name of a Windows device (CON)",
+         "\"CON.\" is the name of a Windows device (CON)", "a device is one with a final dot"},
+        {"nul ", "\"nul \" is the name of a Windows device (NUL)",
+         "\"nul \" is the name of a Windows device (NUL)", "and with a final space"},
+        {"a:b.", "\"a:b.\" holds \":\"" + notAllowed, "\"a:b.\" holds \":\"" + notAllowed,
+         "a stream's colon stays"},
+        {std::string(255, 'n') + "...", "", "\"" + std::string(255, 'n') + "....lnk\" is 262 "
+                                            "characters long, and Windows takes at most 255 in a "
+                                            "name",
+         "255 characters before the dots Windows takes off"},
+        {std::string(256, 'n') + ".",
+         "\"" + std::string(256, 'n') + ".\" is 256 characters long, and Windows takes at most "
+                                         "255 in a name",
+         "\"" + std::string(256, 'n') + "..lnk\" is 261 characters long, and Windows takes at "
+                                         "most 255 in a name",
+         "too long without its dot"},
+        {std::string(251, 'n'), "", "", "a shortcut's file of 255 characters"},
+        {"", "", "", "no name at all"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(pm::windowsMadeNameFault(row.name), row.made) << pm::windowsNameShown(row.name);
+        EXPECT_EQ(pm::windowsShortcutNameFault(row.name), row.shortcut)
+            << pm::windowsNameShown(row.name);
+    }
+    // A name partly the author's: the fault of what is judged, told of the
+    // name as written.
+    EXPECT_EQ(pm::windowsMadeNameFault("Uninstall_ a|b", "Uninstall: a|b"),
+              "\"Uninstall: a|b\" holds \"|\"" + notAllowed);
+    EXPECT_EQ(pm::windowsRefusedCharacter("ok?"), "holds \"?\"" + notAllowed);
+    EXPECT_EQ(pm::windowsRefusedCharacter("Acme Inc."), "");
+}
+
 // One name to Windows: what one folder of the installing machine holds
 // under either spelling. Each row's texts are one name; the next row's are
 // another.
