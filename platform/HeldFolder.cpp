@@ -81,6 +81,34 @@ bool readOpenLink(int linkFd, std::string &text)
     return true;
 }
 
+namespace {
+
+// The link open on `fd` judged: its owner and its text both come from the
+// one link looked at; a refusal names the owner when `nameOwner`.
+Status judgeLinkAs(int fd, const struct stat &info, const std::string &here, bool nameOwner,
+                   std::string &target)
+{
+    const bool read = readOpenLink(fd, target);
+    const int error = errno;
+    if (!read)
+        return failedAt(here, error);
+    if (!ownedByUserOrRoot(info.st_uid))
+        return Status::failure(nameOwner ? refusedLinkText(here, target, info.st_uid)
+                                         : refusedLinkText(here, target),
+                               WriteLinkRefused);
+    if (target.empty())
+        return failedAt(here, ENOENT);
+    return Status::success();
+}
+
+} // namespace
+
+Status judgeLinkToRead(int linkFd, const struct stat &info, const std::string &here,
+                       std::string &text)
+{
+    return judgeLinkAs(linkFd, info, here, true, text);
+}
+
 std::string refusedLinkText(const std::string &link, const std::string &leadsTo)
 {
     return "The link \"" + link + "\" to \"" + leadsTo +
@@ -266,18 +294,11 @@ public:
     Status judgeLink(int fd, const struct stat &info, const std::string &here,
                      std::string &target)
     {
-        // The owner and the text both come from the one link looked at.
-        const bool read = readOpenLink(fd, target);
-        const int error = errno;
-        if (!read)
-            return failedAt(here, error);
-        if (!ownedByUserOrRoot(info.st_uid))
-            return Status::failure(m_rules.nameOwner
-                                       ? refusedLinkText(here, target, info.st_uid)
-                                       : refusedLinkText(here, target),
-                                   WriteLinkRefused);
-        if (++m_links > kMostLinksFollowed || target.empty())
-            return failedAt(here, target.empty() ? ENOENT : ELOOP);
+        if (Status judged = judgeLinkAs(fd, info, here, m_rules.nameOwner, target);
+            !judged.ok())
+            return judged;
+        if (++m_links > kMostLinksFollowed)
+            return failedAt(here, ELOOP);
         return Status::success();
     }
     // Where a link's text leads from: the root for an absolute one, else the

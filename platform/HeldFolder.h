@@ -172,6 +172,13 @@ int openWithoutLinks(int folderFd, const std::string &relative, int flags);
 // The text of the link open on `linkFd` (opened with O_PATH | O_NOFOLLOW);
 // false with errno set when it cannot be read.
 bool readOpenLink(int linkFd, std::string &text);
+// The link open on `linkFd` (what fstat says of it: `info`; its path for
+// messages: `here`) judged as a read's walk judges it: its text read from
+// the very link looked at, one another user owns refused (WriteLinkRefused,
+// the text naming it, where it leads and its owner), one with no text
+// ENOENT. On success `text` is where it leads.
+[[nodiscard]] Status judgeLinkToRead(int linkFd, const struct stat &info, const std::string &here,
+                                     std::string &text);
 
 // Empties the folder open on `fd` (any descriptor of it), sub-folders and
 // all, without following a link and without recursion: each level is opened

@@ -2,6 +2,7 @@
 
 #include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
+#include "platform/PathContainment.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -364,10 +365,111 @@ int openKeptWayWithoutLinks(const std::string &absolute, int flags, std::string 
     return fd;
 }
 
+// The absolute path a link's text names from the folder `folder` (its path,
+// links resolved), when that path holds nothing the kept folders would take
+// otherwise than by its names: a "." or ".." only at the start of a relative
+// text, taken against the folder's own path, which is that of a real folder.
+// Empty for any other text (a folder, a "..", after a name that may be a
+// link): the walk follows such a link name by name.
+std::string plainTarget(const std::string &folder, std::string_view text)
+{
+    std::vector<std::string> names;
+    const bool relative = !text.empty() && text.front() != '/';
+    if (text.empty() || text.back() == '/' || (relative && !plainNames(folder, names)))
+        return {};
+    bool leading = relative;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('/', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view part = text.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        if (part == "." || part == "..") {
+            if (!leading)
+                return {};
+            if (part == ".." && !names.empty())
+                names.pop_back();
+            continue;
+        }
+        leading = false;
+        names.emplace_back(part);
+    }
+    if (names.empty())
+        return {};
+    return "/" + joinNames(names, 0, names.size());
+}
+
+Status openReached(const HostPath &path, int flags, int &fd, std::string *where, bool &noLink,
+                   int hops = 0);
+
+// Opens `name` of the folder `held` with `flags` as HeldFolder::openFollowing
+// does, a link at the name judged once and the file it leads to reached
+// through the kept folders, as any path is; `found` gets where the file was
+// found, links resolved. `hops`: the links followed on the way so far.
+Status openNameIn(const HeldFolder &held, const std::string &name, int flags, int &fd,
+                  std::string &found, int hops)
+{
+    for (int looks = 0; looks <= kMostLinksFollowed; ++looks) {
+        const std::string here = held.pathOf(name);
+        int failed = ELOOP;
+        if ((flags & O_PATH) == 0) {
+            fd = ::openat(held.fd(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                found = here;
+                return Status::success();
+            }
+            // Only a link at the name is looked at further (a link opened as
+            // a folder fails as no folder).
+            failed = errno;
+            if (failed != ELOOP && !(failed == ENOTDIR && (flags & O_DIRECTORY) != 0))
+                return Status::failure(here + ": " + errorText(failed), failed);
+        }
+        const int link = ::openat(held.fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (link < 0) {
+            const int error = errno;
+            return Status::failure(here + ": " + errorText(error), error);
+        }
+        struct stat info {};
+        if (::fstat(link, &info) != 0) {
+            const int error = errno;
+            ::close(link);
+            return Status::failure(here + ": " + errorText(error), error);
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            if ((flags & O_PATH) != 0) {
+                fd = link;
+                found = here;
+                return Status::success();
+            }
+            ::close(link);
+            if (failed != ELOOP)
+                return Status::failure(here + ": " + errorText(failed), failed);
+            // The link was replaced by a file meanwhile: opened as any other.
+            continue;
+        }
+        std::string text;
+        const Status judged = judgeLinkToRead(link, info, here, text);
+        ::close(link);
+        if (!judged.ok())
+            return judged;
+        const std::string target = plainTarget(held.path().native(), text);
+        if (target.empty() || hops >= kMostLinksFollowed)
+            return held.openFollowing(name, flags, fd, &found);
+        bool noLink = false;
+        return openReached(HostPath::fromNative(target), flags, fd, &found, noLink, hops + 1);
+    }
+    const std::string here = held.pathOf(name);
+    return Status::failure(here + ": " + errorText(ELOOP), ELOOP);
+}
+
 // Opens `path` as openWalked does; `noLink` tells whether no name of its way
 // was a link. A file reached through the user's own link at its name is
 // remembered while folders are kept, and read again where it was found.
-Status openReached(const HostPath &path, int flags, int &fd, std::string *where, bool &noLink)
+Status openReached(const HostPath &path, int flags, int &fd, std::string *where, bool &noLink,
+                   int hops)
 {
     noLink = false;
     const std::string absolute =
@@ -404,7 +506,7 @@ Status openReached(const HostPath &path, int flags, int &fd, std::string *where,
         return Status::success();
     }
     std::string found;
-    if (Status opened = held->openFollowing(name, flags, fd, &found); !opened.ok())
+    if (Status opened = openNameIn(*held, name, flags, fd, found, hops); !opened.ok())
         return opened;
     const bool linkAtName = found != held->pathOf(name);
     noLink = linkFree && !linkAtName;

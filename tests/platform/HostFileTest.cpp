@@ -374,3 +374,60 @@ TEST(HostFile, ALookTellsAWayWithoutLinksOnlyWhereItFoundNone)
         }
     }
 }
+
+// The author's own links are followed however they are written: a chain of
+// them (relative, with ".." at its start or after a name, absolute) leads to
+// its file; a loop ends with the system's error. While a build runs, a link
+// at a file's name is judged once: the build reads on where it first led,
+// whatever the link is made to say meanwhile; outside a build every read
+// follows it afresh.
+TEST(HostFile, TheAuthorsLinksAreFollowedAndJudgedOnceWhileABuildRuns)
+{
+    TempDir dir;
+    const std::string base = std::filesystem::canonical(dir.path()).string();
+    std::filesystem::create_directories(base + "/files/deep");
+    std::filesystem::create_directories(base + "/links/sub");
+    pm::test::writeBytes(base + "/files/deep/target.txt", "the target");
+    pm::test::writeBytes(base + "/files/other.txt", "another file");
+    // links/l0 -> sub/../l1 -> ../links/l2 -> ... -> l29 -> /files/deep/target.txt
+    constexpr int kLinks = 30;
+    for (int n = 0; n < kLinks; ++n) {
+        const std::string next = n + 1 < kLinks ? "l" + std::to_string(n + 1)
+                                                : base + "/files/deep/target.txt";
+        const std::string text = n == 0     ? "sub/../" + next
+                                 : n % 2 == 0 ? "../links/" + next
+                                              : next;
+        std::filesystem::create_symlink(text, base + "/links/l" + std::to_string(n));
+    }
+    std::filesystem::create_symlink("loop-b", base + "/links/loop-a");
+    std::filesystem::create_symlink("loop-a", base + "/links/loop-b");
+    for (const bool building : {false, true}) {
+        SCOPED_TRACE(building ? "in a build" : "outside one");
+        std::optional<pm::KeptReadFolders> build;
+        if (building)
+            build.emplace();
+        for (int n = 0; n < kLinks; ++n) {
+            pm::Status status;
+            EXPECT_EQ(readThrough(base + "/links/l" + std::to_string(n), status), "the target")
+                << status.message();
+        }
+        int fd = -1;
+        std::string where;
+        ASSERT_TRUE(pm::openWalked(pm::HostPath::fromNative(base + "/links/l0"), O_RDONLY, fd,
+                                   &where)
+                        .ok());
+        ::close(fd);
+        EXPECT_EQ(where, base + "/files/deep/target.txt");
+        pm::Status status;
+        EXPECT_EQ(readThrough(base + "/links/loop-a", status), "");
+        EXPECT_EQ(status.code(), ELOOP);
+
+        // The author points the first link elsewhere.
+        std::filesystem::remove(base + "/links/l1");
+        std::filesystem::create_symlink("../files/other.txt", base + "/links/l1");
+        EXPECT_EQ(readThrough(base + "/links/l1", status), building ? "the target" : "another file");
+        std::filesystem::remove(base + "/links/l1");
+        std::filesystem::create_symlink("l2", base + "/links/l1");
+    }
+}
+
