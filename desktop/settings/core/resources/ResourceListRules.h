@@ -110,6 +110,10 @@ inline constexpr const char *kNoScriptEditor =
     "No script editor is configured.\n\nTo edit script files from this page, set "
     "\"Tools\"/\"ScriptEditorCommand\" in the settings to the editor's command line.";
 inline constexpr const char *kScriptEditorFailed = "Could not start the script editor:\n%s";
+// A script reached through another user's link is not handed to the editor,
+// which would write it through that link.
+inline constexpr const char *kScriptBehindOthersLink =
+    "This script is not opened in the script editor:\n%s";
 // The words to start: the command line split with the Windows rules, then
 // each file name as an argument of its own. Empty when no command is set.
 std::vector<std::string> scriptEditorCommand(std::string_view commandLine,

@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 CGlobalIncludesScriptFilesPage::CGlobalIncludesScriptFilesPage(CDesignDoc &doc,
                                                                const pm::SettingsProfile &profile,
@@ -208,8 +209,19 @@ bool CGlobalIncludesScriptFilesPage::OnEditScript()
         const pm::HostPath own = m_doc.HostPathOf(file->m_Filename);
         const pm::StoredPath name(m_doc.m_Constants.ExpandVariables(file->m_Filename));
         const pm::HostPath below = scripts / pm::StoredPathResolver().resolve(name).native();
-        names.push_back(!pm::pathExists(own) && pm::pathExists(below) ? below.native()
-                                                                      : own.native());
+        const pm::HostPath &chosen =
+            !pm::pathExists(own) && pm::pathExists(below) ? below : own;
+        // The editor reads and writes the file by its path: one that another
+        // user's link stands on the way to is not its to change.
+        struct stat info {};
+        if (const pm::Status looked = pm::lookAtFile(chosen, info); pm::isRefusedLink(looked)) {
+            pm::showMessageBox(this,
+                               pm::toQString(pm::formatWith(pm::kScriptBehindOthersLink,
+                                                            looked.message())),
+                               QStringLiteral("Notice"), pm::MessageIcon::Warning);
+            continue;
+        }
+        names.push_back(chosen.native());
     }
     if (names.empty())
         return false;

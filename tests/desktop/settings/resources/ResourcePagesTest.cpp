@@ -24,6 +24,7 @@
 
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
+#include "platform/HostFile.h"
 #include "platform/PathNames.h"
 #include "desktop/common/interaction/WindowProfile.h"
 #include "platform/Clipboard.h"
@@ -570,6 +571,44 @@ TEST_F(ScriptFiles, EditScriptOpensTheProjectsOwnFileWhereverTheDesignerStarted)
     while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < guard)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(pm::test::readBytes(out), folder + "/scripts/g.lua\n");
+}
+
+// The editor reads and writes the scripts it is given by their paths: a
+// script reached through another user's link (the team's "g.lua" made a
+// link to the author's private script) is not handed to it, and the author
+// is told why; the other scripts are.
+TEST_F(ScriptFiles, EditScriptHandsTheEditorNoScriptReachedThroughAnotherUsersLink)
+{
+    const std::string team = dir.file("team");
+    pm::test::makeSharedFolder(team);
+    std::filesystem::create_directories(dir.file("private"));
+    pm::test::writeBytes(dir.file("private/secret.lua"), "secret = 1");
+    pm::test::writeBytes(team + "/mine.lua", "mine = 1");
+    std::string why;
+    if (!pm::test::makeOthersLink(dir.file("private/secret.lua"), team + "/g.lua", why))
+        GTEST_SKIP() << why;
+    list().RemoveAll();
+    addFile((team + "/g.lua").c_str(), 0);
+    addFile((team + "/mine.lua").c_str(), 0);
+    page->List()->FillList();
+    page->List()->SelectAll();
+    const std::string stub = dir.file("editor.sh");
+    const std::string out = dir.file("arguments.txt");
+    std::ofstream(stub) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                        << out << ".part\"\nmv \"" << out << ".part\" \"" << out << "\"\n";
+    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+    profile.WriteProfileString(pm::kScriptEditorSection, pm::kScriptEditorKey, stub);
+    const Message told = answerMessage([&] { EXPECT_TRUE(page->OnEditScript()); });
+    EXPECT_EQ(told.text, "This script is not opened in the script editor:\nThe link \"" + team +
+                             "/g.lua\" to \"" + dir.file("private/secret.lua") +
+                             "\" belongs to another user (" +
+                             pm::ownerName(pm::test::kAnotherUser) + ") and is not followed");
+    const auto guard = std::chrono::steady_clock::now()
+        + std::chrono::milliseconds(pm::test::kEventGuardMs);
+    while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(pm::test::readBytes(out), team + "/mine.lua\n");
+    EXPECT_EQ(pm::test::readBytes(dir.file("private/secret.lua")), "secret = 1");
 }
 
 TEST_F(ScriptFiles, AFileListedTwiceKeepsThePageAndTheAutomaticFileAsksBeforeRemoval)
