@@ -95,10 +95,10 @@ HostPath projectArgumentPath(const HostPath &path)
     // where they give the folder the system finds; otherwise the folder is
     // the one it finds, named without links.
     struct stat given{};
-    if (::stat(absolute.folder().c_str(), &given) != 0)
+    if (!lookAtFile(absolute.folder(), given).ok())
         return absolute;
     struct stat named{};
-    if (::stat(folded.folder().c_str(), &named) == 0 && named.st_dev == given.st_dev &&
+    if (lookAtFile(folded.folder(), named).ok() && named.st_dev == given.st_dev &&
         named.st_ino == given.st_ino)
         return folded;
     std::string resolved;

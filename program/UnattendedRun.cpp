@@ -109,7 +109,8 @@ bool openProject(CDesignDoc &doc, DesignApplication &app, const HostPath &file)
         // and the system says why the file is not there.
         tellProjectFileFailure(opened);
         struct stat info{};
-        reason = errorText(::stat(path.c_str(), &info) != 0 ? errno : ENOENT);
+        const Status looked = lookAtFile(HostPath::fromNative(path), info);
+        reason = looked.ok() ? errorText(ENOENT) : looked.message();
     }
     reportFailure(app, -4, kCannotOpen + path + " (" + reason + ")");
     return false;

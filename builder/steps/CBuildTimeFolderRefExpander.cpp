@@ -189,9 +189,6 @@ void CBuildTimeFolderRefExpander::WatchStop(CFileInfoArray &files) const
     // once, from the one above it.
     files.SetLeftOutFolder(m_OutputFolder);
     files.SetTellLinksFollowedOut(true);
-    // What the scan finds is what the build reads: a link another user owns
-    // gives nothing of the author's into the setup.
-    files.SetRefuseOthersLinks(true);
 }
 
 int CBuildTimeFolderRefExpander::ScanResult(const CFileInfoArray &files)

@@ -32,8 +32,7 @@ std::string outputFolderFor(std::string folder, std::string &error)
 {
     while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
-    struct stat info {};
-    if (!folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    if (!folder.empty() && isFolder(folder))
         return folder;
     PrivateFolder own;
     if (const Status taken = PrivateFolder::take(HostPath::fromNative(systemTempFolder()),
@@ -50,8 +49,7 @@ std::string outputFolderFor(std::string folder, std::string &error)
 bool SetupImageConverter::ImageFileExists(std::string_view path)
 {
     struct stat info {};
-    return !path.empty() && ::stat(std::string(path).c_str(), &info) == 0 &&
-           !S_ISDIR(info.st_mode);
+    return lookAtFile(HostPath::fromNative(path), info).ok() && !S_ISDIR(info.st_mode);
 }
 
 std::string SetupImageConverter::ClaimNumberedFile(const HeldFolder &folder,

@@ -8,6 +8,7 @@
 #include "project/preferences/CPreferences.h"
 #include "project/settings/CMainWindowSettings.h"
 #include "project/screens/screens/CPMRScreenBase.h"
+#include "platform/PathReads.h"
 
 #include <sys/stat.h>
 
@@ -130,7 +131,8 @@ int ProcessLanguageModules(BuildContext &context, BuildReporter &reporter)
         const std::string named = languagesFolder(context) + "/" + name + ".xml";
         struct stat info{};
         CPMRLanguageFile probe;
-        if (::lstat(named.c_str(), &info) == 0 && !LoadLanguageFileXml(named, &probe))
+        if (pm::lookAtName(pm::HostPath::fromNative(named), info).ok() &&
+            !LoadLanguageFileXml(named, &probe))
             messagesFile = named;
     }
     if (messagesFile.empty()) {

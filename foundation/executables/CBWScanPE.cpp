@@ -3,10 +3,10 @@
 #include "foundation/text/CaseFold.h"
 #include "foundation/executables/CPEDependencyWalker.h"
 #include "foundation/files/IniDocument.h"
+#include "platform/HostFile.h"
 #include "platform/SoftAssert.h"
 #include "platform/UserInteraction.h"
 
-#include <unistd.h>
 
 int CBWScanPE::ScanFile(const pm::HostPath &path)
 {
@@ -20,7 +20,7 @@ int CBWScanPE::ScanFile(const pm::HostPath &path)
 void CBWScanPE::LoadNegativeList()
 {
     m_negativeList.clear();
-    if (m_negativeListFile.empty() || ::access(m_negativeListFile.c_str(), F_OK) != 0) {
+    if (!pm::pathExists(m_negativeListFile)) {
         pm::userInteraction().showMessage("Failed to load negative list.", "Error",
                                           pm::MessageIcon::Warning);
         return;

@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -28,11 +26,6 @@ struct Entry
     // A link followed as the walk follows it: where it leads, its links
     // resolved.
     std::string place;
-};
-
-struct DirCloser
-{
-    void operator()(DIR *dir) const { ::closedir(dir); }
 };
 
 // A link among the entries that cannot be followed, and why; `refusal`: the
@@ -53,99 +46,56 @@ bool leadsNowhere(int error)
 }
 
 // A scan holds the folders on its way down open, so that each sub-folder is
-// opened by its name in the folder held rather than by its whole path again;
-// past this depth (a descriptor each) a folder is opened by its path.
+// reached by its name in the folder held rather than by its whole path again;
+// past this depth (a descriptor each) a folder is walked to by its path.
 constexpr int kMostHeldFolders = 128;
 
-// Takes the folder open on `fd` for listing; 0 or the error number (the
-// descriptor closed then).
-int listFolder(int fd, std::unique_ptr<DIR, DirCloser> &dir)
+// The error number of a walk's failure (0 when it did not fail); `refusal`
+// gets the walk's text when it refused another user's link.
+int walkError(const pm::Status &walked, std::string &refusal)
 {
-    dir.reset(::fdopendir(fd));
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
+    if (walked.ok())
+        return 0;
+    if (walked.code() == pm::WriteLinkRefused) {
+        refusal = walked.message();
+        return EACCES;
+    }
+    return walked.code() > 0 ? walked.code() : ELOOP;
+}
+
+// Opens the folder to scan at `folder` (its path as the scan names it), at
+// `place` (its path with its links resolved): by its name in `parent` when
+// the folder above is held, a link there followed as the walk follows links,
+// else walked to from the first name of `place`. It is taken only when it is
+// the folder `seen` that the listing above saw, however its names were
+// reached. Returns 0 or the error number; `refusal` gets the walk's text when
+// it refused a link.
+int openFolderBelow(const pm::HeldFolder *parent, const std::string &name,
+                    const struct stat &seen, const std::string &folder,
+                    const std::string &place, pm::HeldFolder &held, std::string &refusal)
+{
+    // As a scan by paths: files no one could open by their paths are none.
+    if (folder.size() >= PATH_MAX || place.size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    const pm::Status walked = parent != nullptr
+                                  ? parent->openBelow(name, held)
+                                  : pm::HeldFolder::openToRead(pm::HostPath::fromNative(place), held);
+    if (const int error = walkError(walked, refusal); error != 0)
         return error;
+    struct stat opened {};
+    if (!held.info(opened).ok() || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
+        held.close();
+        return ESTALE;
     }
     return 0;
 }
 
-// Opens `folder` for listing: by `name` in the folder `parent` holds, or by
-// its path when `parent` is -1. A folder whose path is too long to open holds
-// files no one could open by their paths either: it fails as that path would.
-// Returns 0 or the error number.
-int openFolder(int parent, const std::string &name, const std::string &folder,
-               std::unique_ptr<DIR, DirCloser> &dir)
-{
-    if (folder.size() >= PATH_MAX)
-        return ENAMETOOLONG;
-    const int fd = parent >= 0 ? ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                               : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    return listFolder(fd, dir);
-}
-
-// Opens `folder` for listing in a scan that refuses other users' links, as
-// `way` says: a name below the folder held never through a link but one
-// followed as the walk follows it; a folder opened by its path only when it
-// is the one its listing saw. Returns 0 or the error number; `refusal` gets
-// the walk's text when it refused a link.
-int openFolderWalked(int parent, const std::string &parentPlace, const std::string &name,
-                     bool link, const struct stat *seen, const std::string &folder,
-                     const std::string &place, std::unique_ptr<DIR, DirCloser> &dir,
-                     std::string &refusal)
-{
-    // As a scan by paths: files no one could open by their paths are none.
-    if (folder.size() >= PATH_MAX)
-        return ENAMETOOLONG;
-    int fd = -1;
-    if (parent >= 0 && link) {
-        int found = -1;
-        const pm::Status followed = pm::openFollowingIn(parent, parentPlace, name, O_PATH, found);
-        if (!followed.ok()) {
-            if (followed.code() == pm::WriteLinkRefused) {
-                refusal = followed.message();
-                return EACCES;
-            }
-            return followed.code();
-        }
-        fd = ::openat(found, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const int error = errno;
-        ::close(found);
-        if (fd < 0)
-            return error;
-    } else if (parent >= 0) {
-        fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return errno;
-    } else {
-        // Deeper than the folders held: the folder is opened by its path,
-        // every link of which is resolved, and taken only when it is the
-        // folder its listing saw, however its names were reached.
-        if (place.size() >= PATH_MAX)
-            return ENAMETOOLONG;
-        fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return errno;
-        struct stat opened {};
-        if (seen != nullptr && (::fstat(fd, &opened) != 0 || opened.st_dev != seen->st_dev ||
-                                opened.st_ino != seen->st_ino)) {
-            ::close(fd);
-            return ESTALE;
-        }
-    }
-    return listFolder(fd, dir);
-}
-
-// What the link `name` of the folder `dir` holds (at `place`, links resolved)
-// leads to, followed as the walk follows links: false with the fault when it
-// cannot be.
-bool followLink(DIR *dir, const std::string &place, Entry &entry, LinkFault &fault)
+// What the link `name` of the folder `folder` holds leads to, followed as
+// the walk follows links: false with the fault when it cannot be.
+bool followLink(const pm::HeldFolder &folder, Entry &entry, LinkFault &fault)
 {
     int fd = -1;
-    const pm::Status followed =
-        pm::openFollowingIn(::dirfd(dir), place, entry.name, O_PATH, fd, &entry.place);
+    const pm::Status followed = folder.openFollowing(entry.name, O_PATH, fd, &entry.place);
     if (!followed.ok()) {
         fault = {entry.name, followed.code()};
         if (followed.code() == pm::WriteLinkRefused)
@@ -160,70 +110,35 @@ bool followLink(DIR *dir, const std::string &place, Entry &entry, LinkFault &fau
     return looked;
 }
 
-// The entries of the folder `dir` holds, in name order, without "." and "..".
-// A link that cannot be followed is no entry: it goes to `links`. With
-// `place` (the folder's path, links resolved), each link is followed as the
-// walk follows links, from the folder held. Returns 0, or the error number
-// that kept the folder from being read to its end, or kept its entries from
-// being looked at (a folder that can be listed but not entered).
-int listFolder(DIR *dir, std::vector<Entry> &entries, std::vector<LinkFault> &links,
-               struct stat &self, const std::string *place)
+// The entries of the folder held, in name order, without "." and "..". A
+// link is followed as the walk follows links, from the folder held; one that
+// cannot be followed is no entry: it goes to `links`. Returns 0, or the error
+// number that kept the folder from being read to its end, or kept its
+// entries from being looked at (a folder that can be listed but not entered).
+int listFolder(const pm::HeldFolder &folder, std::vector<Entry> &entries,
+               std::vector<LinkFault> &links, struct stat &self)
 {
-    if (::fstat(::dirfd(dir), &self) != 0)
-        return errno;
-    std::vector<std::pair<std::string, unsigned char>> names;
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (entry == nullptr) {
-            if (errno != 0)
-                return errno;
-            break;
-        }
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name, entry->d_type);
-    }
-    std::sort(names.begin(), names.end());
-    for (auto &[name, type] : names) {
-        Entry e{std::move(name), {}, type == DT_LNK, {}};
-        if (place != nullptr) {
-            // What stands at the name itself; a link is followed from here.
-            if (::fstatat(::dirfd(dir), e.name.c_str(), &e.info, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (errno == ENOENT)
-                    continue;
-                return errno;
-            }
-            e.link = S_ISLNK(e.info.st_mode);
-            LinkFault fault{};
-            if (e.link && !followLink(dir, *place, e, fault)) {
-                links.push_back(std::move(fault));
-                continue;
-            }
-            entries.push_back(std::move(e));
-            continue;
-        }
-        if (::fstatat(::dirfd(dir), e.name.c_str(), &e.info, 0) == 0) {
-            // A file system that does not tell the kind of its entries is asked.
-            struct stat own {};
-            if (type == DT_UNKNOWN
-                && ::fstatat(::dirfd(dir), e.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0)
-                e.link = S_ISLNK(own.st_mode);
-            entries.push_back(std::move(e));
-            continue;
-        }
-        const int followed = errno;
-        struct stat own {};
-        if (::fstatat(::dirfd(dir), e.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (const pm::Status looked = folder.info(self); !looked.ok())
+        return looked.code();
+    std::vector<std::string> names;
+    if (const pm::Status listed = folder.list(names); !listed.ok())
+        return listed.code();
+    for (std::string &name : names) {
+        Entry e{std::move(name), {}, false, {}};
+        // What stands at the name itself; a link is followed from here.
+        if (const pm::Status looked = folder.stat(e.name, e.info); !looked.ok()) {
             // Gone since the folder was listed: nothing to take.
-            if (errno == ENOENT)
+            if (looked.code() == ENOENT)
                 continue;
-            // Listed, but its entries cannot be looked at: a folder that may
-            // be read but not entered holds files all the same.
-            return errno;
+            return looked.code();
         }
-        if (S_ISLNK(own.st_mode))
-            links.push_back({std::move(e.name), followed});
+        e.link = S_ISLNK(e.info.st_mode);
+        LinkFault fault{};
+        if (e.link && !followLink(folder, e, fault)) {
+            links.push_back(std::move(fault));
+            continue;
+        }
+        entries.push_back(std::move(e));
     }
     return 0;
 }
@@ -232,7 +147,8 @@ int listFolder(DIR *dir, std::vector<Entry> &entries, std::vector<LinkFault> &li
 // lead out of `top`, the folder a scan stays inside, where they would be
 // taken (a folder when folders are, a file the pattern fits), keeping each in
 // `out`. `resolvedTop` is top with its links followed, worked out on first need.
-void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Entry> &entries,
+void leaveOutLinksLeadingOut(const pm::HeldFolder &dir, const std::string &folder,
+                             std::vector<Entry> &entries,
                              bool foldersTaken, const std::string &pattern,
                              const std::string &top, std::optional<std::string> &resolvedTop,
                              std::vector<CFileInfoArray::LinkLeadingOut> &out)
@@ -242,11 +158,7 @@ void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Ent
         // scan would take nothing from it.
         const bool taken =
             S_ISDIR(entry.info.st_mode) ? foldersTaken : MatchWildcard(entry.name, pattern);
-        if (!taken)
-            return false;
-        struct stat own {};
-        if (::fstatat(dir, entry.name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0
-            || !S_ISLNK(own.st_mode))
+        if (!taken || !entry.link)
             return false;
         const std::string path = folder + entry.name;
         if (!resolvedTop) {
@@ -263,9 +175,9 @@ void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Ent
             || (resolved.size() > inside.size() && resolved.compare(0, inside.size(), inside) == 0
                 && (inside == "/" || resolved[inside.size()] == '/')))
             return false;
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = ::readlinkat(dir, entry.name.c_str(), target.data(), target.size());
-        target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        std::string target;
+        if (!dir.readLink(entry.name, target).ok())
+            target.clear();
         out.push_back({path, target});
         return true;
     });
@@ -340,35 +252,27 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
                     normalised.size() > 1 ? normalised.substr(0, normalised.size() - 1)
                                           : normalised,
                     std::nullopt, 0, {}, {}};
-    // The folder left out and the one scanned are resolved once; each folder
-    // below is placed from the one above it.
-    std::string resolvedTop;
     if (!m_leftOutFolder.empty())
         state.leftOut = resolvedPath(m_leftOutFolder.native());
-    Way way{-1, {}, {}};
+    // The folder is walked to once; the scan lists it through the folder
+    // held, and places everything below from where the walk ended.
     pm::HeldFolder held;
-    if (m_refuseOthersLinks && normalised.size() < PATH_MAX) {
-        // The folder is walked to once; the scan lists it through the folder
-        // held, and places everything below from where the walk ended.
-        const pm::Status walked = pm::HeldFolder::openToRead(folder, held);
-        if (!walked.ok()) {
-            // A named folder that is not there holds nothing.
-            const int error = walked.code();
-            if (error != ENOENT && error != ENOTDIR)
-                m_unreadFolders.push_back({state.top, error == pm::WriteLinkRefused
-                                                          ? walked.message()
-                                                          : pm::errorText(error)});
-            return 0;
-        }
-        resolvedTop = held.path().native();
-        way = Way{held.fd(), ".", {}};
-    } else if (!state.leftOut.empty() || m_tellLinksOut) {
-        resolvedTop = resolvedPath(normalised);
+    std::string refusal;
+    const int error = normalised.size() >= PATH_MAX
+                          ? ENAMETOOLONG
+                          : walkError(pm::HeldFolder::openToRead(folder, held), refusal);
+    if (!held.isOpen()) {
+        // A named folder that is not there holds nothing.
+        if (error != ENOENT && error != ENOTDIR)
+            m_unreadFolders.push_back(
+                {state.top, refusal.empty() ? pm::errorText(error) : refusal});
+        return 0;
     }
+    const std::string resolvedTop = held.path().native();
     if (m_tellLinksOut)
         state.topPlace = resolvedTop;
     m_abort = abort;
-    const int count = scanFolder(way, normalised, resolvedTop, state, true);
+    const int count = scanFolder(held, normalised, resolvedTop, state, true);
     m_abort = nullptr;
     return count;
 }
@@ -407,14 +311,15 @@ std::string CFileInfoArray::LinkLeadingOutText(const LinkLeadingOut &link)
 
 void CFileInfoArray::TellUnreadFolders() const
 {
-    Tell(m_unreadFolders, m_skippedLinks, m_linksLeadingOut);
+    Tell(m_unreadFolders, m_skippedLinks, m_linksLeadingOut, m_refusedLinks);
 }
 
 void CFileInfoArray::Tell(const std::vector<UnreadFolder> &folders,
                           const std::vector<SkippedLink> &links,
-                          const std::vector<LinkLeadingOut> &leadingOut)
+                          const std::vector<LinkLeadingOut> &leadingOut,
+                          const std::vector<SkippedLink> &refused)
 {
-    if (folders.empty() && links.empty() && leadingOut.empty())
+    if (folders.empty() && links.empty() && leadingOut.empty() && refused.empty())
         return;
     std::string text;
     for (const UnreadFolder &folder : folders)
@@ -423,29 +328,39 @@ void CFileInfoArray::Tell(const std::vector<UnreadFolder> &folders,
         appendLine(text, SkippedLinkText(link));
     for (const LinkLeadingOut &link : leadingOut)
         appendLine(text, LinkLeadingOutText(link));
+    for (const SkippedLink &link : refused)
+        appendLine(text, RefusedLinkText(link));
     pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
 }
 
-int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
-                               const std::string &resolved, ScanState &state, bool top)
+int CFileInfoArray::enterFolder(const pm::HeldFolder *parent, const std::string &name,
+                                const struct stat &seen, const std::string &folder,
+                                const std::string &place, ScanState &state)
 {
-    std::vector<Entry> entries;
-    std::vector<LinkFault> links;
-    struct stat self {};
-    std::unique_ptr<DIR, DirCloser> dir;
+    pm::HeldFolder held;
     std::string refusal;
-    const bool walked = m_refuseOthersLinks;
-    int error = walked ? openFolderWalked(way.parent, way.parentPlace, way.name, way.link,
-                                          way.seen, folder, resolved, dir, refusal)
-                       : openFolder(way.parent, way.name, folder, dir);
-    if (error == 0)
-        error = listFolder(dir.get(), entries, links, self, walked ? &resolved : nullptr);
-    const std::string shown = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+    const int error = openFolderBelow(parent, name, seen, folder, place, held, refusal);
+    const std::string shown = folder.substr(0, folder.size() - 1);
     if (!refusal.empty()) {
         // Swapped for another user's link since the folder above was listed.
         m_refusedLinks.push_back({shown, refusal});
         return 0;
     }
+    if (error != 0) {
+        m_unreadFolders.push_back({shown, pm::errorText(error)});
+        return 0;
+    }
+    return scanFolder(held, folder, place, state, false);
+}
+
+int CFileInfoArray::scanFolder(pm::HeldFolder &held, const std::string &folder,
+                               const std::string &resolved, ScanState &state, bool top)
+{
+    std::vector<Entry> entries;
+    std::vector<LinkFault> links;
+    struct stat self {};
+    const int error = listFolder(held, entries, links, self);
+    const std::string shown = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
     if (error != 0) {
         // A named folder that is not there holds nothing; any other folder
         // that cannot be read leaves its files out, which the caller must
@@ -469,7 +384,7 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
             m_unreadFolders.push_back({folder + link.name, pm::errorText(link.error), true});
     }
     if (m_stayInside)
-        leaveOutLinksLeadingOut(::dirfd(dir.get()), folder, entries,
+        leaveOutLinksLeadingOut(held, folder, entries,
                                 state.recurse || state.includeFolders, state.pattern, state.top,
                                 state.resolvedTop, m_linksLeadingOut);
     state.openFolders.push_back({self.st_dev, self.st_ino});
@@ -477,24 +392,22 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
         m_folderWindow(CompactDisplayPath(folder + "*", kDisplayLength));
     // The folder stays held while its sub-folders are scanned, unless the
     // scan holds as many as it may already.
-    const bool held = state.recurse && state.heldFolders < kMostHeldFolders;
-    if (held)
+    const bool kept = state.recurse && state.heldFolders < kMostHeldFolders;
+    if (kept)
         ++state.heldFolders;
     else
-        dir.reset();
+        held.close();
 
-    // Where a folder is left out: each entry's place, links followed, from
-    // this folder's; a link is resolved on its own.
+    // Where an entry lies, its links followed: from this folder's place, or
+    // where the walk followed its link.
+    const auto placeOf = [&](const Entry &entry) {
+        return entry.link ? entry.place : below(resolved, entry.name);
+    };
+    // Where a folder is left out, or the links that lead out are told.
     const auto resolvedEntry = [&](const Entry &entry) {
-        if ((state.leftOut.empty() && state.topPlace.empty()) || resolved.empty())
+        if (state.leftOut.empty() && state.topPlace.empty())
             return std::string();
-        if (!entry.link)
-            return below(resolved, entry.name);
-        if (walked)
-            return entry.place;
-        // A link is followed from this folder's place, however deep it lies.
-        std::string place;
-        return pm::resolveLinkIn(resolved, entry.name, place).ok() ? place : std::string();
+        return placeOf(entry);
     };
     // A link taken here that leads out of the folder scanned, from a folder
     // that lies in it: the first link on that way out.
@@ -527,22 +440,15 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
                         ++count;
                     }
                 }
-                if (state.recurse) {
-                    // Where the walk reached the folder: what the listing saw.
-                    const std::string reached =
-                        !walked ? place
-                        : entry.link ? entry.place
-                                     : below(resolved, entry.name);
-                    const Way way{dir ? ::dirfd(dir.get()) : -1, entry.name, resolved,
-                                  entry.link, &entry.info};
-                    count += scanFolder(way, folder + entry.name + '/', reached, state, false);
-                }
+                if (state.recurse)
+                    count += enterFolder(held.isOpen() ? &held : nullptr, entry.name, entry.info,
+                                         folder + entry.name + '/', placeOf(entry), state);
             }
         }
         if (shouldStop())
             break;
     }
-    if (held)
+    if (kept)
         --state.heldFolders;
 
     if (!shouldStop()) {

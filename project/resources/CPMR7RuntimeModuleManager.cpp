@@ -6,15 +6,13 @@
 #include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 
-#include <filesystem>
 
 bool CPMR7RuntimeModuleManager::LoadModules(std::string_view folder)
 {
     DeleteAll();
     // The data folder's runtimes folder, as it stands.
     const pm::HostPath path = pm::HostPath::fromNative(folder).normalised();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(path.native(), ec)) {
+    if (!pm::isFolder(path.native())) {
         pm::userInteraction().showMessage("Invalid Runtime Modules folder: " + path.native(), "Error",
                                           pm::MessageIcon::Error);
         return false;

@@ -5,9 +5,9 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 #include "platform/UserInteraction.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -33,8 +33,7 @@ bool CPMRHelpTopicDisplayer::LoadTopicMap(std::string_view topicMapFile,
     // The data folder's map file, under its name as it stands.
     const pm::HostPath file = pm::HostPath::fromNative(topicMapFile);
     const std::string &path = file.native();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!pm::isRegularFile(file))
         return refuseMap("Help topic ID file does not exist: " + path);
     CXmlDocument doc;
     if (!doc.LoadFile(file))

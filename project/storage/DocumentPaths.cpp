@@ -5,7 +5,6 @@
 #include "foundation/text/NumberTextHelpers.h"
 #include "platform/HostFile.h"
 
-#include <filesystem>
 
 void SplitString(std::string_view text, char delimiter, std::vector<std::string> &list)
 {
@@ -150,9 +149,8 @@ int ValidatePathText(std::string_view path, const std::vector<std::string> &name
         error = "The filename contains invalid characters.";
         return 5;
     }
-    std::error_code ec;
     // Typed for either side: "\\" separates here too.
-    if (mustExist && !std::filesystem::exists(pm::HostPath::fromStoredText(path).native(), ec)) {
+    if (mustExist && !pm::pathExists(pm::HostPath::fromStoredText(path))) {
         error = "The file does not exist.";
         return 4;
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/files/CFileInfoArray.h"
 #include "platform/PathContainment.h"
+#include "platform/PathReads.h"
 #include "platform/Paths.h"
 #include "platform/PluginLoader.h"
 #include "project/plugins/PluginPaths.h"
@@ -68,7 +69,7 @@ std::string CActionPluginManager::GetMissingReason(std::string_view relativePath
     if (folder.empty() || relativePath.empty())
         return "  (file not found)";
     const pm::HostPath file = pm::pluginFileIn(folder, relativePath);
-    if (!pm::isPathInside(file.native(), folder.native()) || !pm::isExistingFile(file))
+    if (!pm::isPathInside(file.native(), folder.native()) || !pm::isRegularFile(file))
         return "  (file not found)";
     const std::string &path = file.native();
     auto probe = newRecord();

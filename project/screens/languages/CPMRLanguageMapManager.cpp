@@ -7,13 +7,6 @@
 #include "platform/HostFile.h"
 #include "platform/Paths.h"
 
-#include <sys/stat.h>
-
-static bool folderExists(const pm::HostPath &path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 bool CPMRLanguageMapManager::LoadMapFile(std::string_view path, pm::Status *reason)
 {
@@ -47,7 +40,7 @@ void CPMRLanguageMapManager::LocateMessageFiles(std::string_view folder)
 {
     // An empty folder name stands for the root, as a bare "/" would.
     const pm::HostPath base = pm::HostPath::fromNative(folder.empty() ? std::string_view("/") : folder).normalised();
-    if (!folderExists(base))
+    if (!pm::isFolder(base.native()))
         return;
     CFileInfoArray files;
     files.SetNoPump(true);

@@ -892,15 +892,9 @@ TEST(FileScan, TheLinksFollowedOutOfTheFolderAreKeptWithWhereTheyLead)
     ASSERT_EQ(::symlink("docs", (home + "/again").c_str()), 0);
     ASSERT_EQ(::symlink("tree", dir.file("tree-link").c_str()), 0);
 
-    const std::pair<bool, std::string> scans[] = {{false, tree},
-                                                  {false, dir.file("tree-link")},
-                                                  {true, tree},
-                                                  {true, dir.file("tree-link")}};
-    for (const auto &[refusing, scanned] : scans) {
-        SCOPED_TRACE(refusing ? "refusing other users' links" : "following every link");
+    for (const std::string &scanned : {tree, dir.file("tree-link")}) {
         CFileInfoArray list;
         list.SetTellLinksFollowedOut(true);
-        list.SetRefuseOthersLinks(refusing);
         list.AddDir(pm::HostPath::fromNative(scanned), "*.txt", true, CFileInfoArray::SortNone,
                     false);
         EXPECT_EQ(relativePaths(list, scanned),
@@ -942,25 +936,21 @@ TEST(FileScan, ATreeDeeperThanTheFoldersHeldIsFoundWhole)
         below += "d/";
         makeFolder(folder);
     }
-    for (const bool refusing : {false, true}) {
-        SCOPED_TRACE(refusing ? "refusing other users' links" : "following every link");
-        CFileInfoArray list;
-        list.SetRefuseOthersLinks(refusing);
-        EXPECT_EQ(list.AddDir(pm::HostPath::fromNative(dir.file("deep")), "*.txt", true,
-                              CFileInfoArray::SortNone, false),
-                  kLevels);
-        EXPECT_EQ(relativePaths(list, dir.file("deep")), expected);
-        EXPECT_TRUE(list.GetUnreadFolders().empty());
-    }
+    CFileInfoArray list;
+    EXPECT_EQ(list.AddDir(pm::HostPath::fromNative(dir.file("deep")), "*.txt", true,
+                          CFileInfoArray::SortNone, false),
+              kLevels);
+    EXPECT_EQ(relativePaths(list, dir.file("deep")), expected);
+    EXPECT_TRUE(list.GetUnreadFolders().empty());
 }
 
-// A scan that refuses other users' links takes nothing through one: a link
-// another user owns among the entries, at a file's or a folder's name, or on
-// the way of the author's own link, is neither entered nor listed and is
-// kept with the refusal, which names it, where it leads and its owner; the
-// folder given, reached through one, is a folder that cannot be read. The
-// author's own links are followed.
-TEST(FileScan, AScanThatRefusesOtherUsersLinksTakesNothingThroughThem)
+// Every scan, the designer's as a build's, takes nothing through another
+// user's link: a link another user owns among the entries, at a file's or a
+// folder's name, or on the way of the author's own link, is neither entered
+// nor listed and is kept with the refusal, which names it, where it leads and
+// its owner; the folder given, reached through one, is a folder that cannot
+// be read. The author's own links are followed.
+TEST(FileScan, EveryScanTakesNothingThroughAnotherUsersLink)
 {
     TempDir dir;
     const std::string base = std::filesystem::canonical(dir.path()).string();
@@ -988,7 +978,6 @@ TEST(FileScan, AScanThatRefusesOtherUsersLinksTakesNothingThroughThem)
     };
 
     CFileInfoArray list;
-    list.SetRefuseOthersLinks(true);
     list.AddDir(pm::HostPath::fromNative(tree), "*", true, CFileInfoArray::SortNone, false);
     EXPECT_EQ(relativePaths(list, tree), (std::vector<std::string>{"mine/notes.txt", "a.txt"}));
     std::vector<std::string> refused;
@@ -1004,9 +993,14 @@ TEST(FileScan, AScanThatRefusesOtherUsersLinksTakesNothingThroughThem)
                       refusal(tree + "/theirs.txt", home + "/secret.txt") + ")"}));
     EXPECT_TRUE(list.GetUnreadFolders().empty());
     EXPECT_TRUE(list.GetSkippedLinks().empty());
+    // A scan whose caller keeps no report of its own tells the user of them.
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scoped(interaction);
+    list.TellUnreadFolders();
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text, refused[0] + "\n" + refused[1] + "\n" + refused[2]);
 
     CFileInfoArray through;
-    through.SetRefuseOthersLinks(true);
     EXPECT_EQ(through.AddDir(pm::HostPath::fromNative(base + "/shared"), "*", true,
                              CFileInfoArray::SortNone, false),
               0);
@@ -1014,9 +1008,4 @@ TEST(FileScan, AScanThatRefusesOtherUsersLinksTakesNothingThroughThem)
     EXPECT_EQ(CFileInfoArray::UnreadFolderText(through.GetUnreadFolders().front()),
               "Could not read folder: " + base + "/shared (" + refusal(base + "/shared", tree) +
                   ")");
-
-    // A scan of the designer's follows every link, as the system resolves it.
-    CFileInfoArray following;
-    following.AddDir(pm::HostPath::fromNative(tree), "*", true, CFileInfoArray::SortNone, false);
-    EXPECT_EQ(following.GetSize(), 5);
 }
