@@ -3,6 +3,7 @@
 #include "foundation/zip/CBWUnzipToMemory.h"
 #include "foundation/zip/CBWZipDir.h"
 #include "foundation/zip/ZipReader.h"
+#include "platform/WalkedReads.h"
 
 #include "support/TestSupport.h"
 
@@ -169,6 +170,29 @@ TEST(ZipListing, MissingAndDamagedArchivesGiveLibzipNumbers)
         EXPECT_NE(status.message().find(row.file), std::string::npos) << "names the archive";
         EXPECT_TRUE(directory.GetEntries().empty()) << row.why;
     }
+}
+
+// An archive reached through another user's link is not read: the reader's
+// own error tells the refusal, naming the link.
+TEST(ZipListing, AnArchiveReachedThroughAnotherUsersLinkIsNotRead)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("author"));
+    makeZip(dir.file("author/a.zip"), {{"a.txt", "a"}});
+    std::string why;
+    if (!pm::test::makeOthersLink(dir.file("author"), dir.file("shared"), why))
+        GTEST_SKIP() << why;
+    // The platform's reads walk every path (a build's reads among them).
+    const pm::WalkedReads walked;
+    CBWZipDir directory;
+    const pm::Status status = directory.ReadDirectory(host(dir.file("shared/a.zip")), "*");
+    EXPECT_EQ(status.code(), ZIP_ER_OPEN) << status.message();
+    EXPECT_NE(status.message().find("Cannot open the zip archive \"" + dir.file("shared/a.zip")),
+              std::string::npos)
+        << status.message();
+    EXPECT_NE(status.message().find("(The link \"" + dir.file("shared") + "\""), std::string::npos)
+        << status.message();
+    EXPECT_TRUE(directory.GetEntries().empty());
 }
 
 TEST(ZipToMemory, KeepsEveryByteAndRefusesWhatDoesNotFit)
