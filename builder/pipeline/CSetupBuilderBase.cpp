@@ -106,10 +106,12 @@ bool makeUnsharedFolders(const std::string &folder, std::string &why)
     std::string existing = folder;
     std::vector<std::string> missing;
     for (struct stat info{};;) {
+        // Another user's link on the way is looked at itself, as the folders
+        // above it are: the chain below tells why nothing is made there.
         const pm::Status looked = pm::lookAtName(pm::HostPath::fromNative(existing), info);
         if (looked.ok())
             break;
-        if (looked.code() != ENOENT) {
+        if (looked.code() != ENOENT && !pm::isRefusedLink(looked)) {
             why = existing + ": " + looked.message();
             return false;
         }

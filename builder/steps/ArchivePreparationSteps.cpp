@@ -103,8 +103,11 @@ int InitializeArchive(BuildContext &context, BuildReporter &reporter)
     std::string icon;
     if (const CMainWindowSettings &window = project.m_MainWindowSettings;
         window.m_UseCustomIcon && !window.m_CustomIcon.empty()) {
-        if (const HostPath source = context.SourcePath(StoredPath(window.m_CustomIcon));
-            pm::isRegularFile(source))
+        // Another user's link on its way is told by the writer's read.
+        const HostPath source = context.SourcePath(StoredPath(window.m_CustomIcon));
+        struct stat info {};
+        if (const pm::Status looked = pm::lookAtFile(source, info);
+            (looked.ok() && S_ISREG(info.st_mode)) || pm::isRefusedLink(looked))
             icon = source.native();
     }
     writer->SetIconPath(icon);

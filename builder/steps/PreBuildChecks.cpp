@@ -53,7 +53,10 @@ int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
         // one on a Windows drive or network share is nowhere here, and any
         // other is never made relative to the working folder.
         const std::string &output = config->m_OutputFolder;
-        if (!lookAt(output).ok()) {
+        // One reached through another user's link is there: making the
+        // output folder refuses it, telling why.
+        if (const pm::Status looked = lookAt(output);
+            !looked.ok() && !pm::isRefusedLink(looked)) {
             if (pm::isUnreachableHostPath(output) || output.starts_with("\\\\") ||
                 output.starts_with("//") || !output.starts_with("/"))
                 return fail("Output folder does not exist and cannot be created.",
