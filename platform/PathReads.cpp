@@ -26,10 +26,13 @@ Status readFailure(const Status &walked)
 
 } // namespace
 
-bool isRegularFile(const HostPath &path)
+bool isRegularFile(const HostPath &path, Status *looked)
 {
     struct stat info {};
-    return lookAtFile(path, info).ok() && S_ISREG(info.st_mode);
+    const Status found = lookAtFile(path, info);
+    if (looked != nullptr)
+        *looked = found;
+    return found.ok() && S_ISREG(info.st_mode);
 }
 
 Status lookAtName(const HostPath &path, struct stat &info)

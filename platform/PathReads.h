@@ -19,8 +19,10 @@ namespace pm {
 // the message naming the link, where it leads and its owner (isRefusedLink);
 // any other failure is the system's error number and its text.
 
-// True when a regular file stands at the path (links followed).
-bool isRegularFile(const HostPath &path);
+// True when a regular file stands at the path (links followed). `looked`,
+// when given, gets what the look found: its failure, a refusal of another
+// user's link among them (refusedLinkNote tells it in a reader's message).
+bool isRegularFile(const HostPath &path, Status *looked = nullptr);
 
 // What stands at the path's last name itself, a link there not followed
 // (as lstat looks): the folder that holds it is walked and held. A path

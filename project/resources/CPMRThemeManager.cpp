@@ -320,8 +320,11 @@ bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)
     m_lastError.clear();
     if (!theme)
         return false;
-    if (!pm::isFolder(theme->m_folder)) {
-        m_lastError = "Could not locate theme folder: \"" + theme->m_folder + "\"";
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(HostPath::fromNative(theme->m_folder), info);
+        !looked.ok() || !S_ISDIR(info.st_mode)) {
+        m_lastError =
+            "Could not locate theme folder: \"" + theme->m_folder + "\"" + pm::refusedLinkNote(looked);
         return false;
     }
     CXmlDocument doc;

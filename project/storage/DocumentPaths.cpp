@@ -5,6 +5,7 @@
 #include "foundation/text/NumberTextHelpers.h"
 #include "platform/HostFile.h"
 
+#include <sys/stat.h>
 
 void SplitString(std::string_view text, char delimiter, std::vector<std::string> &list)
 {
@@ -150,8 +151,11 @@ int ValidatePathText(std::string_view path, const std::vector<std::string> &name
         return 5;
     }
     // Typed for either side: "\\" separates here too.
-    if (mustExist && !pm::pathExists(pm::HostPath::fromStoredText(path))) {
-        error = "The file does not exist.";
+    struct stat info {};
+    if (const pm::Status looked =
+            mustExist ? pm::lookAtFile(pm::HostPath::fromStoredText(path), info) : pm::Status();
+        !looked.ok()) {
+        error = "The file does not exist." + pm::refusedLinkNote(looked);
         return 4;
     }
     return 0;
