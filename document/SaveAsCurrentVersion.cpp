@@ -62,13 +62,17 @@ std::string stripDeclarations(std::string &text)
     return lineEnd;
 }
 
-bool fileSize(const HostPath &path, std::uint64_t &size)
+// The size of the regular file at `path`. A failure is "No such file or
+// directory", or the refusal of another user's link on the way.
+Status fileSize(const HostPath &path, std::uint64_t &size)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+    if (const Status looked = lookAtFile(path, info); isRefusedLink(looked))
+        return looked;
+    else if (!looked.ok() || !S_ISREG(info.st_mode))
+        return Status::failure(errorText(ENOENT), ENOENT);
     size = static_cast<std::uint64_t>(info.st_size);
-    return true;
+    return Status::success();
 }
 
 // Whether writing `target` would land on `source`: the same path once links
@@ -172,7 +176,7 @@ std::string previousVersionRefusal(std::string_view path)
 bool isLargeProjectFile(const HostPath &path)
 {
     std::uint64_t size = 0;
-    return fileSize(path, size) && size > kLargeProjectFileSize;
+    return fileSize(path, size).ok() && size > kLargeProjectFileSize;
 }
 
 Status copyProjectAsCurrentVersion(const HostPath &oldPath, const HostPath &newPath)
@@ -180,8 +184,8 @@ Status copyProjectAsCurrentVersion(const HostPath &oldPath, const HostPath &newP
     if (oldPath.empty() || newPath.empty())
         return Status::failure("No project file was named.");
     std::uint64_t size = 0;
-    if (!fileSize(oldPath, size))
-        return Status::failure(oldPath.native() + ": " + errorText(ENOENT), ENOENT);
+    if (const Status sized = fileSize(oldPath, size); !sized.ok())
+        return Status::failure(oldPath.native() + ": " + sized.message(), sized.code());
     if (isSameProjectFile(oldPath, newPath))
         return Status::failure("The copy cannot replace the original project file: "
                                + newPath.native());

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
+#include "platform/PathReads.h"
 #include "platform/UserInteraction.h"
 
 #include <sys/stat.h>
@@ -26,7 +27,7 @@ constexpr std::uint64_t kLargeProject = 2147483648ULL;
 bool anythingAt(const HostPath &path)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    return lookAtName(path, info).ok();
 }
 
 // The configuration's output folder as a host path: the project's folder in it

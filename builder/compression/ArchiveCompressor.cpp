@@ -16,8 +16,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +43,11 @@ constexpr std::uint64_t MemoryBesideEncoders = std::uint64_t(64) << 20;
 // the system does not say.
 std::uint64_t defaultMemoryBudget()
 {
-    std::ifstream meminfo("/proc/meminfo");
+    std::string text;
+    if (!pm::readWholeFile(pm::HostPath::fromNative("/proc/meminfo"), text, pm::kTextFileLimit)
+             .ok())
+        return UINT64_MAX;
+    std::istringstream meminfo(text);
     std::string key;
     std::uint64_t kib = 0;
     std::string unit;

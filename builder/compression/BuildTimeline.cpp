@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,7 +30,10 @@ double processCpuSeconds()
 // say.
 std::uint64_t processPeakBytes()
 {
-    std::ifstream status("/proc/self/status");
+    std::string text;
+    if (!readWholeFile(HostPath::fromNative("/proc/self/status"), text, kTextFileLimit).ok())
+        return 0;
+    std::istringstream status(text);
     std::string key;
     while (status >> key) {
         if (key == "VmHWM:") {

@@ -20,9 +20,10 @@ constexpr std::uint32_t kManifestLanguage = 1033;
 bool exists(std::string_view hostPath, std::uint32_t &error, std::string &why)
 {
     struct stat info {};
-    if (::stat(std::string(hostPath).c_str(), &info) != 0) {
-        error = static_cast<std::uint32_t>(errno);
-        why = pm::errorText(errno);
+    if (const pm::Status looked = pm::lookAtFile(pm::HostPath::fromNative(hostPath), info);
+        !looked.ok()) {
+        error = static_cast<std::uint32_t>(looked.code());
+        why = looked.message();
         return false;
     }
     if (S_ISREG(info.st_mode))

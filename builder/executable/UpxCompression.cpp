@@ -1,8 +1,10 @@
 #include "builder/executable/UpxCompression.h"
 #include "builder/BuildCodes.h"
 
+#include "platform/HostFile.h"
+
 #include <cstdio>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace codes = pm::build_codes;
 
@@ -17,8 +19,10 @@ int compressWithUpx(const HostPath &dataFolder, const HostPath &file,
                     pm::BuildReporter &reporter, CBWExecute::CRedirectReceiver &receiver)
 {
     const std::string program = upxProgram(dataFolder).native();
-    if (::access(program.c_str(), F_OK) != 0) {
-        reporter.Error("Error UPX executable not found.", codes::kUpxNotFound);
+    struct stat info {};
+    if (const Status looked = lookAtFile(upxProgram(dataFolder), info); !looked.ok()) {
+        reporter.Error("Error UPX executable not found." + refusedLinkNote(looked),
+                       codes::kUpxNotFound);
         return codes::kUpxNotFound;
     }
     int exitCode = 0;

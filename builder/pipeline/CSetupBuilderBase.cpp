@@ -10,6 +10,7 @@
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/EnglishTime.h"
 #include "platform/Archive.h"
+#include "platform/PathReads.h"
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
 #include "platform/PrivateFolder.h"
@@ -44,19 +45,14 @@ pm::BuildTimeline *timelineOf(CSetupArchiveWriter *writer)
 
 using pm::systemTempFolder;
 
-bool folderExists(const std::string &path)
-{
-    struct stat info{};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // Why no folder could be made in `base`: what stands there when it is no
 // folder, else the error of the attempt.
 std::string whyNoFolderIn(const std::string &base, int error)
 {
     struct stat info{};
-    if (::stat(base.c_str(), &info) != 0)
-        return pm::errorText(errno);
+    if (const pm::Status looked = pm::lookAtFile(pm::HostPath::fromNative(base), info);
+        !looked.ok())
+        return looked.message();
     if (S_ISREG(info.st_mode))
         return "Not a folder: a file";
     if (!S_ISDIR(info.st_mode))
@@ -109,9 +105,14 @@ bool makeUnsharedFolders(const std::string &folder, std::string &why)
 {
     std::string existing = folder;
     std::vector<std::string> missing;
-    for (struct stat info{}; ::lstat(existing.c_str(), &info) != 0;) {
-        if (errno != ENOENT) {
-            why = existing + ": " + pm::errorText(errno);
+    for (struct stat info{};;) {
+        // Another user's link on the way is looked at itself, as the folders
+        // above it are: the chain below tells why nothing is made there.
+        const pm::Status looked = pm::lookAtName(pm::HostPath::fromNative(existing), info);
+        if (looked.ok())
+            break;
+        if (looked.code() != ENOENT && !pm::isRefusedLink(looked)) {
+            why = existing + ": " + looked.message();
             return false;
         }
         const std::size_t slash = existing.rfind('/');
@@ -471,11 +472,11 @@ bool CSetupBuilderBase::MakeTempBuildFolder(std::string &failure)
     // made only where no other user could rename them away.
     std::string notMade;
     const std::string preferred = base;
-    if (!base.empty() && !folderExists(base)) {
+    if (!base.empty() && !pm::isFolder(base)) {
         if (std::string why; !makeUnsharedFolders(base, why))
             notMade = "Temporary folder not used: " + base + ": it is not made: " + why + ".";
     }
-    if (!folderExists(base))
+    if (!pm::isFolder(base))
         base = systemTempFolder();
     base = trimTrailingSeparators(base);
     // Tools run on the build's files by their paths: the build's folder

@@ -10,6 +10,7 @@
 #include "builder/steps/CBuildTimeFolderRefExpander.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/files/FileSystemInfo.h"
+#include "platform/PathReads.h"
 #include "platform/HostFile.h"
 #include "platform/LinksLeadingOut.h"
 #include "project/build/CBuildConfig.h"
@@ -40,12 +41,6 @@ enum RuntimeFile {
     LuaRuntimeX64 = 34,
 };
 
-bool isRegularFile(const pm::HostPath &path)
-{
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // A missing entry as the build names it: the file on this machine (a folder
 // reference's folder with its masks), in the host's form; one on a Windows
 // drive as the project wrote it.
@@ -71,7 +66,7 @@ std::string missingReason(const pm::HostPath &file, const pm::Status &looked)
     if (looked.message() != pm::errorText(error))
         return " (" + looked.message() + ")";
     struct stat link{};
-    if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+    if (pm::lookAtName(file, link).ok() && S_ISLNK(link.st_mode))
         return " (link leads nowhere: " + pm::errorText(error) + ")";
     return error == ENOENT ? std::string() : " (" + pm::errorText(error) + ")";
 }
@@ -106,8 +101,11 @@ int InitializeArchive(BuildContext &context, BuildReporter &reporter)
     std::string icon;
     if (const CMainWindowSettings &window = project.m_MainWindowSettings;
         window.m_UseCustomIcon && !window.m_CustomIcon.empty()) {
-        if (const HostPath source = context.SourcePath(StoredPath(window.m_CustomIcon));
-            isRegularFile(source))
+        // Another user's link on its way is told by the writer's read.
+        const HostPath source = context.SourcePath(StoredPath(window.m_CustomIcon));
+        struct stat info {};
+        if (const pm::Status looked = pm::lookAtFile(source, info);
+            (looked.ok() && S_ISREG(info.st_mode)) || pm::isRefusedLink(looked))
             icon = source.native();
     }
     writer->SetIconPath(icon);

@@ -43,8 +43,9 @@ bool appendConstantDefinitions(const std::string &path, std::string &script, std
     // A file of the data folder, named as it stands.
     if (!constants.LoadFile(pm::HostPath::fromNative(path), &why)) {
         struct stat info{};
-        if (::stat(path.c_str(), &info) != 0) {
-            error = "Could not locate constants file: " + path;
+        if (const pm::Status looked = pm::lookAtFile(pm::HostPath::fromNative(path), info);
+            !looked.ok()) {
+            error = "Could not locate constants file: " + path + pm::refusedLinkNote(looked);
             return false;
         }
         std::string problem = "no \"Constants\" element";

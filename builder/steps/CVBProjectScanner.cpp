@@ -261,7 +261,8 @@ void CVBProjectScanner::ProcessEntry(const std::string &entry)
         const std::string dep = entry.substr(0, entry.size() - 4) + ".dep";
         const bool known = std::any_of(m_SearchList.begin(), m_SearchList.end(),
                                        [&dep](const std::string &f) { return equalsNoCase(f, dep); });
-        if (!known && ::access(dep.c_str(), R_OK) == 0)
+        // One that cannot be read is passed over below, as any search file.
+        if (!known && pm::pathExists(pm::HostPath::fromNative(dep)))
             m_SearchList.insert(m_SearchList.begin(), dep);
     }
     for (const std::string &iniFile : m_SearchList) {

@@ -6,21 +6,25 @@
 
 #include "foundation/files/PathFunctions.h"
 #include "platform/HeldFolder.h"
+#include "platform/HostFile.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/Paths.h"
 #include "scripting/scripts/LuaSyntaxCheck.h"
 
 #include <cctype>
 #include <charconv>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace codes = pm::build_codes;
 
 namespace {
 
-bool accessible(const std::string &path)
+// What stands at the path, links followed: a failure says why nothing can
+// be looked at there (another user's link on the way, named).
+pm::Status lookAt(const std::string &path)
 {
-    return ::access(path.c_str(), F_OK) == 0;
+    struct stat info {};
+    return pm::lookAtFile(pm::HostPath::fromNative(path), info);
 }
 
 std::string eventChunkName(std::string_view location, std::string_view event)
@@ -49,7 +53,10 @@ int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
         // one on a Windows drive or network share is nowhere here, and any
         // other is never made relative to the working folder.
         const std::string &output = config->m_OutputFolder;
-        if (!accessible(output)) {
+        // One reached through another user's link is there: making the
+        // output folder refuses it, telling why.
+        if (const pm::Status looked = lookAt(output);
+            !looked.ok() && !pm::isRefusedLink(looked)) {
             if (pm::isUnreachableHostPath(output) || output.starts_with("\\\\") ||
                 output.starts_with("//") || !output.starts_with("/"))
                 return fail("Output folder does not exist and cannot be created.",
@@ -76,13 +83,17 @@ int PreBuildChecks(BuildContext &context, BuildReporter &reporter)
                         codes::kSetupFileNameInvalid);
         // A program on a Windows drive is missing wherever the run started;
         // the message names it as the project does.
-        if (!config->m_PreBuildProg.empty() && !accessible(config->m_PreBuildProg))
+        if (const pm::Status looked = lookAt(config->m_PreBuildProg);
+            !config->m_PreBuildProg.empty() && !looked.ok())
             return fail("Run before build program \"" +
-                            pm::shownHostPath(config->m_PreBuildProg) + "\" does not exist.",
+                            pm::shownHostPath(config->m_PreBuildProg) + "\" does not exist." +
+                            pm::refusedLinkNote(looked),
                         codes::kBeforeBuildProgramFailed);
-        if (!config->m_PostBuildProg.empty() && !accessible(config->m_PostBuildProg))
+        if (const pm::Status looked = lookAt(config->m_PostBuildProg);
+            !config->m_PostBuildProg.empty() && !looked.ok())
             return fail("Run after build program \"" +
-                            pm::shownHostPath(config->m_PostBuildProg) + "\" does not exist.",
+                            pm::shownHostPath(config->m_PostBuildProg) + "\" does not exist." +
+                            pm::refusedLinkNote(looked),
                         codes::kAfterBuildProgramFailed);
     }
     if (context.project.m_Languages.empty())

@@ -58,8 +58,9 @@ std::uint64_t saturatingProduct(std::uint64_t value, std::uint64_t unit)
 std::uint64_t fileSizeOrZero(const std::string &path)
 {
     struct stat info{};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size)
-                                                            : 0;
+    return pm::lookAtFile(pm::HostPath::fromNative(path), info).ok()
+               ? static_cast<std::uint64_t>(info.st_size)
+               : 0;
 }
 
 } // namespace

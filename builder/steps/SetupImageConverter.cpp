@@ -32,8 +32,11 @@ std::string outputFolderFor(std::string folder, std::string &error)
 {
     while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
         folder.pop_back();
+    // One reached through another user's link is the author's choice: the
+    // write into it refuses the link, telling why.
     struct stat info {};
-    if (!folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    if (const Status looked = lookAtFile(HostPath::fromNative(folder), info);
+        (looked.ok() && S_ISDIR(info.st_mode)) || isRefusedLink(looked))
         return folder;
     PrivateFolder own;
     if (const Status taken = PrivateFolder::take(HostPath::fromNative(systemTempFolder()),
@@ -49,9 +52,11 @@ std::string outputFolderFor(std::string folder, std::string &error)
 
 bool SetupImageConverter::ImageFileExists(std::string_view path)
 {
+    // Another user's link on the way is a file there: its read refuses it,
+    // telling why.
     struct stat info {};
-    return !path.empty() && ::stat(std::string(path).c_str(), &info) == 0 &&
-           !S_ISDIR(info.st_mode);
+    const Status looked = lookAtFile(HostPath::fromNative(path), info);
+    return (looked.ok() && !S_ISDIR(info.st_mode)) || isRefusedLink(looked);
 }
 
 std::string SetupImageConverter::ClaimNumberedFile(const HeldFolder &folder,

@@ -50,7 +50,9 @@ public:
     }
     bool Stopped() const { return m_Stopped; }
 
-    // Whether the path names a file (not a folder); false when empty.
+    // Whether the path names a file (not a folder), or one reached through
+    // another user's link, which its read refuses telling why; false when
+    // empty.
     static bool ImageFileExists(std::string_view path);
 
     // Creates "BWIMG<n>.<extension>" of the folder held for the smallest free

@@ -8,6 +8,8 @@
 #include "project/preferences/CPreferences.h"
 #include "project/settings/CMainWindowSettings.h"
 #include "project/screens/screens/CPMRScreenBase.h"
+#include "platform/HostFile.h"
+#include "platform/PathReads.h"
 
 #include <sys/stat.h>
 
@@ -130,7 +132,8 @@ int ProcessLanguageModules(BuildContext &context, BuildReporter &reporter)
         const std::string named = languagesFolder(context) + "/" + name + ".xml";
         struct stat info{};
         CPMRLanguageFile probe;
-        if (::lstat(named.c_str(), &info) == 0 && !LoadLanguageFileXml(named, &probe))
+        const pm::Status looked = pm::lookAtName(pm::HostPath::fromNative(named), info);
+        if ((looked.ok() || pm::isRefusedLink(looked)) && !LoadLanguageFileXml(named, &probe))
             messagesFile = named;
     }
     if (messagesFile.empty()) {

@@ -3,10 +3,12 @@
 #include "foundation/text/CaseFold.h"
 #include "foundation/executables/CPEDependencyWalker.h"
 #include "foundation/files/IniDocument.h"
+#include "platform/HostFile.h"
 #include "platform/SoftAssert.h"
 #include "platform/UserInteraction.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
+
 
 int CBWScanPE::ScanFile(const pm::HostPath &path)
 {
@@ -20,9 +22,11 @@ int CBWScanPE::ScanFile(const pm::HostPath &path)
 void CBWScanPE::LoadNegativeList()
 {
     m_negativeList.clear();
-    if (m_negativeListFile.empty() || ::access(m_negativeListFile.c_str(), F_OK) != 0) {
-        pm::userInteraction().showMessage("Failed to load negative list.", "Error",
-                                          pm::MessageIcon::Warning);
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(m_negativeListFile, info); !looked.ok()) {
+        pm::userInteraction().showMessage("Failed to load negative list." +
+                                              pm::refusedLinkNote(looked),
+                                          "Error", pm::MessageIcon::Warning);
         return;
     }
     std::vector<std::string> pairs;

@@ -5,10 +5,10 @@
 #include "foundation/system/WinePrefix.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
+#include "platform/PathReads.h"
 #include "platform/pe/CPEImage.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -116,15 +116,9 @@ const std::vector<std::string> &CPEDependencyWalker::FilesIn(const std::string &
     auto [entry, added] = m_listings.try_emplace(folder);
     if (!added)
         return entry->second;
-    namespace fs = std::filesystem;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError))
-            entry->second.push_back(it->path().filename().string());
-    }
-    std::sort(entry->second.begin(), entry->second.end());
+    // In byte order; a folder that cannot be read holds nothing to find.
+    if (!pm::listRegularFiles(pm::HostPath::fromNative(folder), entry->second).ok())
+        entry->second.clear();
     return entry->second;
 }
 

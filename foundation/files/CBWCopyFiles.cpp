@@ -142,7 +142,7 @@ bool CBWCopyFiles::checkDestination()
     if (!destination.empty() && destination.back() == '/')
         return pm::isFolder(destination);
     struct stat info {};
-    if (::stat(destination.c_str(), &info) == 0) {
+    if (pm::lookAtFile(m_destination, info).ok()) {
         m_destinationIsFile = !S_ISDIR(info.st_mode);
         return true;
     }
@@ -223,8 +223,9 @@ bool CBWCopyFiles::copyList()
     if (m_destinationIsFile) {
         OnLog("Copying \"" + source + "\"");
         struct stat info {};
-        m_totalBytes =
-            ::stat(source.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+        m_totalBytes = pm::lookAtFile(m_source, info).ok()
+                           ? static_cast<std::uint64_t>(info.st_size)
+                           : 0;
         success = copySingleFile(source, destination);
         OnLog(success ? "Copy successful" : "Copy failed");
         if (!success)

@@ -2,15 +2,9 @@
 
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/files/IniDocument.h"
-
-#include <unistd.h>
+#include "platform/HostFile.h"
 
 namespace {
-
-bool fileExists(const pm::HostPath &path)
-{
-    return ::access(path.c_str(), F_OK) == 0;
-}
 
 // Loads the file behind `path`; no path set reads as an empty file.
 bool loadDocument(const pm::HostPath &path, pm::IniDocument &document)
@@ -57,7 +51,7 @@ CBWIniFile::~CBWIniFile() = default;
 bool CBWIniFile::SetFile(const pm::HostPath &hostPath, bool mustExist)
 {
     m_path = {};
-    if (mustExist && !fileExists(hostPath))
+    if (mustExist && !pm::pathExists(hostPath))
         return true;
     m_path = hostPath;
     return false;
@@ -205,7 +199,9 @@ bool ReadIniSectionPairs(std::vector<std::string> &list, const pm::HostPath &pat
 {
     if (path.empty() || section.empty())
         return false;
-    if (::access(path.c_str(), R_OK) != 0)
+    // A file that is not there is no section; one that cannot be read fails
+    // to load.
+    if (!pm::pathExists(path))
         return false;
     pm::IniDocument document;
     if (!document.load(path).ok())

@@ -133,14 +133,12 @@ pm::Status CBWTextFile::read(const pm::HostPath &path, std::string &text, Format
 
 pm::Status CBWTextFile::readBytes(const pm::HostPath &path, std::string &bytes, bool &found)
 {
-    found = false;
-    const std::string &native = path.native();
     struct stat info {};
-    if (native.empty())
-        return pm::Status::failure(pm::errorText(ENOENT), ENOENT);
-    if (::stat(native.c_str(), &info) != 0) {
-        const int error = errno;
-        return pm::Status::failure(pm::errorText(error), error);
+    if (const pm::Status looked = pm::lookAtFile(path, info); !looked.ok()) {
+        // Another user's link refused on the way is a file there that cannot
+        // be opened, told with the refusal; anything else is no file.
+        found = pm::isRefusedLink(looked);
+        return looked;
     }
     found = true;
     // Only a regular file is read: a pipe in its place cannot hang the open.

@@ -50,7 +50,7 @@ bool CFileInfo::Create(const pm::HostPath &path, int32_t userValue)
 {
     const std::string &native = path.native();
     struct stat info {};
-    if (native.empty() || ::stat(native.c_str(), &info) != 0)
+    if (!pm::lookAtFile(path, info).ok())
         return false;
     std::string_view whole = native;
     while (whole.size() > 1 && whole.back() == '/')

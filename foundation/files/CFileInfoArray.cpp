@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <optional>
 #include <unistd.h>
 
@@ -27,11 +25,6 @@ struct Entry
     // A link followed as the walk follows it: where it leads, its links
     // resolved.
     std::string place;
-};
-
-struct DirCloser
-{
-    void operator()(DIR *dir) const { ::closedir(dir); }
 };
 
 // A link among the entries that cannot be followed, and why; `refusal`: the
@@ -52,84 +45,56 @@ bool leadsNowhere(int error)
 }
 
 // A scan holds the folders on its way down open, so that each sub-folder is
-// opened by its name in the folder held rather than by its whole path again;
-// past this depth (a descriptor each) a folder is opened by its path.
+// reached by its name in the folder held rather than by its whole path again;
+// past this depth (a descriptor each) a folder is walked to by its path.
 constexpr int kMostHeldFolders = 128;
 
-// Takes the folder open on `fd` for listing; 0 or the error number (the
-// descriptor closed then).
-int listFolder(int fd, std::unique_ptr<DIR, DirCloser> &dir)
+// The error number of a walk's failure (0 when it did not fail); `refusal`
+// gets the walk's text when it refused another user's link.
+int walkError(const pm::Status &walked, std::string &refusal)
 {
-    dir.reset(::fdopendir(fd));
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
+    if (walked.ok())
+        return 0;
+    if (walked.code() == pm::WriteLinkRefused) {
+        refusal = walked.message();
+        return EACCES;
+    }
+    return walked.code() > 0 ? walked.code() : ELOOP;
+}
+
+// Opens the folder to scan at `folder` (its path as the scan names it), at
+// `place` (its path with its links resolved): by its name in `parent` when
+// the folder above is held, a link there followed as the walk follows links,
+// else walked to from the first name of `place`. It is taken only when it is
+// the folder `seen` that the listing above saw, however its names were
+// reached. Returns 0 or the error number; `refusal` gets the walk's text when
+// it refused a link.
+int openFolderBelow(const pm::HeldFolder *parent, const std::string &name,
+                    const struct stat &seen, const std::string &folder,
+                    const std::string &place, pm::HeldFolder &held, std::string &refusal)
+{
+    // As a scan by paths: files no one could open by their paths are none.
+    if (folder.size() >= PATH_MAX || place.size() >= PATH_MAX)
+        return ENAMETOOLONG;
+    const pm::Status walked = parent != nullptr
+                                  ? parent->openBelow(name, held)
+                                  : pm::HeldFolder::openToRead(pm::HostPath::fromNative(place), held);
+    if (const int error = walkError(walked, refusal); error != 0)
         return error;
+    struct stat opened {};
+    if (!held.info(opened).ok() || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
+        held.close();
+        return ESTALE;
     }
     return 0;
 }
 
-// Opens `folder` for listing as `way` says, reached as every read of the
-// program reaches a folder: a name below the folder held never through a link but one
-// followed as the walk follows it; a folder opened by its path only when it
-// is the one its listing saw. Returns 0 or the error number; `refusal` gets
-// the walk's text when it refused a link.
-int openFolderWalked(int parent, const std::string &parentPlace, const std::string &name,
-                     bool link, const struct stat *seen, const std::string &folder,
-                     const std::string &place, std::unique_ptr<DIR, DirCloser> &dir,
-                     std::string &refusal)
-{
-    // A folder whose path is too long to open holds files no one could open
-    // by their paths either: it fails as that path would.
-    if (folder.size() >= PATH_MAX)
-        return ENAMETOOLONG;
-    int fd = -1;
-    if (parent >= 0 && link) {
-        int found = -1;
-        const pm::Status followed = pm::openFollowingIn(parent, parentPlace, name, O_PATH, found);
-        if (!followed.ok()) {
-            if (followed.code() == pm::WriteLinkRefused) {
-                refusal = followed.message();
-                return EACCES;
-            }
-            return followed.code();
-        }
-        fd = ::openat(found, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const int error = errno;
-        ::close(found);
-        if (fd < 0)
-            return error;
-    } else if (parent >= 0) {
-        fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return errno;
-    } else {
-        // Deeper than the folders held: the folder is opened by its path,
-        // every link of which is resolved, and taken only when it is the
-        // folder its listing saw, however its names were reached.
-        if (place.size() >= PATH_MAX)
-            return ENAMETOOLONG;
-        fd = ::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return errno;
-        struct stat opened {};
-        if (seen != nullptr && (::fstat(fd, &opened) != 0 || opened.st_dev != seen->st_dev ||
-                                opened.st_ino != seen->st_ino)) {
-            ::close(fd);
-            return ESTALE;
-        }
-    }
-    return listFolder(fd, dir);
-}
-
-// What the link `name` of the folder `dir` holds (at `place`, links resolved)
-// leads to, followed as the walk follows links: false with the fault when it
-// cannot be.
-bool followLink(DIR *dir, const std::string &place, Entry &entry, LinkFault &fault)
+// What the link `name` of the folder `folder` holds leads to, followed as
+// the walk follows links: false with the fault when it cannot be.
+bool followLink(const pm::HeldFolder &folder, Entry &entry, LinkFault &fault)
 {
     int fd = -1;
-    const pm::Status followed =
-        pm::openFollowingIn(::dirfd(dir), place, entry.name, O_PATH, fd, &entry.place);
+    const pm::Status followed = folder.openFollowing(entry.name, O_PATH, fd, &entry.place);
     if (!followed.ok()) {
         fault = {entry.name, followed.code()};
         if (followed.code() == pm::WriteLinkRefused)
@@ -144,42 +109,31 @@ bool followLink(DIR *dir, const std::string &place, Entry &entry, LinkFault &fau
     return looked;
 }
 
-// The entries of the folder `dir` holds (at `place`, its links resolved), in
-// name order, without "." and "..". A link is followed as the walk follows
-// links, from the folder held; one that cannot be followed is no entry: it
-// goes to `links`. Returns 0, or the error number that kept the folder from
-// being read to its end, or kept its entries from being looked at (a folder
-// that can be listed but not entered).
-int listFolder(DIR *dir, std::vector<Entry> &entries, std::vector<LinkFault> &links,
-               struct stat &self, const std::string &place)
+// The entries of the folder held, in name order, without "." and "..". A
+// link is followed as the walk follows links, from the folder held; one that
+// cannot be followed is no entry: it goes to `links`. Returns 0, or the error
+// number that kept the folder from being read to its end, or kept its
+// entries from being looked at (a folder that can be listed but not entered).
+int listFolder(const pm::HeldFolder &folder, std::vector<Entry> &entries,
+               std::vector<LinkFault> &links, struct stat &self)
 {
-    if (::fstat(::dirfd(dir), &self) != 0)
-        return errno;
+    if (const pm::Status looked = folder.info(self); !looked.ok())
+        return looked.code();
     std::vector<std::string> names;
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (entry == nullptr) {
-            if (errno != 0)
-                return errno;
-            break;
-        }
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    if (const pm::Status listed = folder.list(names); !listed.ok())
+        return listed.code();
     for (std::string &name : names) {
         Entry e{std::move(name), {}, false, {}};
         // What stands at the name itself; a link is followed from here.
-        if (::fstatat(::dirfd(dir), e.name.c_str(), &e.info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
+        if (const pm::Status looked = folder.stat(e.name, e.info); !looked.ok()) {
+            // Gone since the folder was listed: nothing to take.
+            if (looked.code() == ENOENT)
                 continue;
-            return errno;
+            return looked.code();
         }
         e.link = S_ISLNK(e.info.st_mode);
         LinkFault fault{};
-        if (e.link && !followLink(dir, place, e, fault)) {
+        if (e.link && !followLink(folder, e, fault)) {
             links.push_back(std::move(fault));
             continue;
         }
@@ -192,9 +146,9 @@ int listFolder(DIR *dir, std::vector<Entry> &entries, std::vector<LinkFault> &li
 // lead out of the folder a scan stays inside (`inside`, its links resolved),
 // where they would be taken (a folder when folders are, a file the pattern
 // fits), keeping each in `out`. A link's place is where the walk followed it.
-void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Entry> &entries,
-                             bool foldersTaken, const std::string &pattern,
-                             const std::string &inside,
+void leaveOutLinksLeadingOut(const pm::HeldFolder &dir, const std::string &folder,
+                             std::vector<Entry> &entries, bool foldersTaken,
+                             const std::string &pattern, const std::string &inside,
                              std::vector<CFileInfoArray::LinkLeadingOut> &out)
 {
     std::erase_if(entries, [&](const Entry &entry) {
@@ -211,9 +165,9 @@ void leaveOutLinksLeadingOut(int dir, const std::string &folder, std::vector<Ent
             || (resolved.size() > inside.size() && resolved.compare(0, inside.size(), inside) == 0
                 && (inside == "/" || resolved[inside.size()] == '/')))
             return false;
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = ::readlinkat(dir, entry.name.c_str(), target.data(), target.size());
-        target.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+        std::string target;
+        if (!dir.readLink(entry.name, target).ok())
+            target.clear();
         out.push_back({folder + entry.name, target});
         return true;
     });
@@ -286,37 +240,29 @@ int CFileInfoArray::AddDir(const pm::HostPath &folder, std::string_view pattern,
     ScanState state{std::string(pattern), recurse, sortCode, includeFolders, counter, {},
                     normalised.size() > 1 ? normalised.substr(0, normalised.size() - 1)
                                           : normalised,
-                    std::nullopt, 0, {}, {}};
-    // The folder left out and the one scanned are resolved once; each folder
-    // below is placed from the one above it.
+                    {}, 0, {}, {}};
     if (!m_leftOutFolder.empty())
         state.leftOut = resolvedPath(m_leftOutFolder);
-    // A folder whose path is too long to open holds files no one could open
-    // by their paths either.
-    if (normalised.size() >= PATH_MAX) {
-        m_unreadFolders.push_back({state.top, pm::errorText(ENAMETOOLONG)});
-        return 0;
-    }
-    // The folder is walked to once, as every read of the program walks; the
-    // scan lists it through the folder held, and places everything below
-    // from where the walk ended.
+    // The folder is walked to once; the scan lists it through the folder
+    // held, and places everything below from where the walk ended.
     pm::HeldFolder held;
-    const pm::Status walked = pm::HeldFolder::openToRead(folder, held);
-    if (!walked.ok()) {
+    std::string refusal;
+    const int error = normalised.size() >= PATH_MAX
+                          ? ENAMETOOLONG
+                          : walkError(pm::HeldFolder::openToRead(folder, held), refusal);
+    if (!held.isOpen()) {
         // A named folder that is not there holds nothing.
-        const int error = walked.code();
         if (error != ENOENT && error != ENOTDIR)
             m_unreadFolders.push_back(
-                {state.top, error == pm::WriteLinkRefused ? walked.message() : pm::errorText(error)});
+                {state.top, refusal.empty() ? pm::errorText(error) : refusal});
         return 0;
     }
     const std::string resolvedTop = held.path().native();
     state.resolvedTop = resolvedTop;
-    const Way way{held.fd(), ".", {}};
     if (m_tellLinksOut)
         state.topPlace = resolvedTop;
     m_abort = abort;
-    const int count = scanFolder(way, normalised, resolvedTop, state, true);
+    const int count = scanFolder(held, normalised, resolvedTop, state, true);
     m_abort = nullptr;
     return count;
 }
@@ -368,13 +314,33 @@ void CFileInfoArray::Tell(const std::vector<UnreadFolder> &folders,
     std::string text;
     for (const UnreadFolder &folder : folders)
         appendLine(text, UnreadFolderText(folder));
-    for (const SkippedLink &link : refused)
-        appendLine(text, RefusedLinkText(link));
     for (const SkippedLink &link : links)
         appendLine(text, SkippedLinkText(link));
     for (const LinkLeadingOut &link : leadingOut)
         appendLine(text, LinkLeadingOutText(link));
+    for (const SkippedLink &link : refused)
+        appendLine(text, RefusedLinkText(link));
     pm::userInteraction().showMessage(text, "Warning", pm::MessageIcon::Warning);
+}
+
+int CFileInfoArray::enterFolder(const pm::HeldFolder *parent, const std::string &name,
+                                const struct stat &seen, const std::string &folder,
+                                const std::string &place, ScanState &state)
+{
+    pm::HeldFolder held;
+    std::string refusal;
+    const int error = openFolderBelow(parent, name, seen, folder, place, held, refusal);
+    const std::string shown = folder.substr(0, folder.size() - 1);
+    if (!refusal.empty()) {
+        // Swapped for another user's link since the folder above was listed.
+        m_refusedLinks.push_back({shown, refusal});
+        return 0;
+    }
+    if (error != 0) {
+        m_unreadFolders.push_back({shown, pm::errorText(error)});
+        return 0;
+    }
+    return scanFolder(held, folder, place, state, false);
 }
 
 void CFileInfoArray::Notes::add(const CFileInfoArray &scan)
@@ -392,24 +358,14 @@ void CFileInfoArray::Notes::add(const CFileInfoArray &scan)
     addNew(refused, scan.GetRefusedLinks());
 }
 
-int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
+int CFileInfoArray::scanFolder(pm::HeldFolder &held, const std::string &folder,
                                const std::string &resolved, ScanState &state, bool top)
 {
     std::vector<Entry> entries;
     std::vector<LinkFault> links;
     struct stat self {};
-    std::unique_ptr<DIR, DirCloser> dir;
-    std::string refusal;
-    int error = openFolderWalked(way.parent, way.parentPlace, way.name, way.link, way.seen,
-                                 folder, resolved, dir, refusal);
-    if (error == 0)
-        error = listFolder(dir.get(), entries, links, self, resolved);
+    const int error = listFolder(held, entries, links, self);
     const std::string shown = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
-    if (!refusal.empty()) {
-        // Swapped for another user's link since the folder above was listed.
-        m_refusedLinks.push_back({shown, refusal});
-        return 0;
-    }
     if (error != 0) {
         // A named folder that is not there holds nothing; any other folder
         // that cannot be read leaves its files out, which the caller must
@@ -433,26 +389,29 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
             m_unreadFolders.push_back({folder + link.name, pm::errorText(link.error), true});
     }
     if (m_stayInside)
-        leaveOutLinksLeadingOut(::dirfd(dir.get()), folder, entries,
-                                state.recurse || state.includeFolders, state.pattern,
-                                state.resolvedTop.value_or(std::string()), m_linksLeadingOut);
+        leaveOutLinksLeadingOut(held, folder, entries, state.recurse || state.includeFolders,
+                                state.pattern, state.resolvedTop, m_linksLeadingOut);
     state.openFolders.push_back({self.st_dev, self.st_ino});
     if (m_folderWindow)
         m_folderWindow(CompactDisplayPath(folder + "*", kDisplayLength));
     // The folder stays held while its sub-folders are scanned, unless the
     // scan holds as many as it may already.
-    const bool held = state.recurse && state.heldFolders < kMostHeldFolders;
-    if (held)
+    const bool kept = state.recurse && state.heldFolders < kMostHeldFolders;
+    if (kept)
         ++state.heldFolders;
     else
-        dir.reset();
+        held.close();
 
-    // Where a folder is left out: each entry's place, links followed, from
-    // this folder's; a link's is where the walk followed it.
-    const auto resolvedEntry = [&](const Entry &entry) {
-        if ((state.leftOut.empty() && state.topPlace.empty()) || resolved.empty())
-            return std::string();
+    // Where an entry lies, its links followed: from this folder's place, or
+    // where the walk followed its link.
+    const auto placeOf = [&](const Entry &entry) {
         return entry.link ? entry.place : below(resolved, entry.name);
+    };
+    // Where a folder is left out, or the links that lead out are told.
+    const auto resolvedEntry = [&](const Entry &entry) {
+        if (state.leftOut.empty() && state.topPlace.empty())
+            return std::string();
+        return placeOf(entry);
     };
     // A link taken here that leads out of the folder scanned, from a folder
     // that lies in it: the first link on that way out.
@@ -485,20 +444,15 @@ int CFileInfoArray::scanFolder(const Way &way, const std::string &folder,
                         ++count;
                     }
                 }
-                if (state.recurse) {
-                    // Where the walk reached the folder: what the listing saw.
-                    const std::string reached =
-                        entry.link ? entry.place : below(resolved, entry.name);
-                    const Way way{dir ? ::dirfd(dir.get()) : -1, entry.name, resolved,
-                                  entry.link, &entry.info};
-                    count += scanFolder(way, folder + entry.name + '/', reached, state, false);
-                }
+                if (state.recurse)
+                    count += enterFolder(held.isOpen() ? &held : nullptr, entry.name, entry.info,
+                                         folder + entry.name + '/', placeOf(entry), state);
             }
         }
         if (shouldStop())
             break;
     }
-    if (held)
+    if (kept)
         --state.heldFolders;
 
     if (!shouldStop()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HeldFolder.h"
 #include "platform/Paths.h"
 
 #include "foundation/files/CFileInfo.h"
@@ -36,17 +37,17 @@ public:
 
     // Adds the files of `folder` that fit `pattern` (MatchWildcard), and with
     // `recurse` those of every sub-folder (each one entered whatever its name,
-    // and through every link that leads to it); with `includeFolders` each
-    // sub-folder's own record comes before its contents. What it scans is
-    // reached as every read of the program reaches a file: the folder given
-    // is walked from its first name, and one reached through a link another
-    // user owns is a folder that cannot be read, the reason naming the link,
+    // and through every link of the user's or root's that leads to it); with
+    // `includeFolders` each sub-folder's own record comes before its
+    // contents. Only a loop is cut: a link back into a folder being scanned,
+    // which would never end.
+    // The folder given is walked from its first name and held; everything
+    // below is reached through the folder that holds it, a link followed as
+    // the walk follows one. The folder given, reached through a link another
+    // user owns, is a folder that cannot be read, the reason naming the link,
     // where it leads and its owner; a link among the entries that another
     // user owns, or whose way passes one, is neither entered nor listed (what
-    // it leads to is not the user's to take) and is kept in GetRefusedLinks.
-    // The user's own links are followed from the folder that holds them,
-    // however deep it lies. Only a loop is cut:
-    // a link back into a folder being scanned, which would never end.
+    // it leads to is not the author's to give) and is kept in GetRefusedLinks.
     // Files are regular files (links followed): a named pipe, a device or a
     // socket in the folder is no file to read and is left out.
     // A folder that cannot be opened or read adds nothing and is kept, with
@@ -133,16 +134,16 @@ public:
     const std::vector<SkippedLink> &GetSkippedLinks() const { return m_skippedLinks; }
     // One line for each: "Skipped a link that leads nowhere: <path> (<reason>)".
     static std::string SkippedLinkText(const SkippedLink &link);
-    // The links of other users the scan passed over, each with the refusal
-    // (the link refused, where it leads and its owner), in scan order.
+    // The links of other users the last AddDir passed over, each with the
+    // refusal (the link refused, where it leads and its owner), in scan order.
     const std::vector<SkippedLink> &GetRefusedLinks() const { return m_refusedLinks; }
     // One line for each: "Skipped a link: <path> (<refusal>)".
     static std::string RefusedLinkText(const SkippedLink &link);
     // Shows the user the folders the last AddDir could not read and the
-    // links it passed over (those of other users too), one line each, as one
-    // warning, when there were any: for the scans whose caller has no report
-    // of its own. The links that lead out of a folder the scan stays inside
-    // are told too.
+    // links it passed over, one line each, as one warning, when there were
+    // any: for the scans whose caller has no report of its own.
+    // The links that lead out of a folder the scan stays inside, and the
+    // links of other users it refused, are told too.
     void TellUnreadFolders() const;
 
     // A link a scan that stays inside its folder passed over because it
@@ -206,8 +207,8 @@ private:
         std::vector<FolderId> openFolders;
         // The folder AddDir was given, without its trailing separator.
         std::string top;
-        // `top` with its links followed, once a scan that stays inside needs it.
-        std::optional<std::string> resolvedTop;
+        // `top` with its links followed, as the walk found it.
+        std::string resolvedTop;
         // The folders on the way down held open.
         int heldFolders = 0;
         // The folder left out, its links followed; empty when none is.
@@ -216,26 +217,18 @@ private:
         // out of it are told; empty otherwise.
         std::string topPlace;
     };
-    // How a folder to scan is reached.
-    struct Way
-    {
-        // The folder that holds it, open (-1: none is, the folder is opened
-        // by its path), and its name there.
-        int parent;
-        std::string name;
-        // A scan that refuses other users' links: the holder's path with its
-        // links resolved, whether the name is a link, and what the folder's
-        // listing saw there (a folder opened by its path must be that one).
-        std::string parentPlace;
-        bool link = false;
-        const struct stat *seen = nullptr;
-    };
-    // Scans `folder` (its path, with its trailing separator), reached by
-    // `way`. `top`: the folder the caller named, which may simply not be
-    // there. `resolved`: the folder with its links followed, where a folder
-    // is left out (empty when it cannot be told: nothing in it is left out).
-    int scanFolder(const Way &way, const std::string &folder, const std::string &resolved,
+    // Scans `folder` (its path, with its trailing separator), which `held`
+    // holds; the folder is let go once the scan holds as many as it may.
+    // `top`: the folder the caller named, which may simply not be there.
+    // `resolved`: the folder with its links followed.
+    int scanFolder(pm::HeldFolder &held, const std::string &folder, const std::string &resolved,
                    ScanState &state, bool top);
+    // Scans the sub-folder `name` of the folder `parent` holds (null: it is
+    // let go, the sub-folder is walked to by `place`, its path with its links
+    // resolved), taken only when it is the folder `seen` its listing saw.
+    int enterFolder(const pm::HeldFolder *parent, const std::string &name,
+                    const struct stat &seen, const std::string &folder, const std::string &place,
+                    ScanState &state);
     // Whether `path` (resolved) lies in the folder left out, or is it.
     static bool liesIn(const std::string &resolved, const std::string &folder);
     // Records one file or folder found by the scan and counts it.

@@ -1,6 +1,7 @@
 #include "foundation/files/FileSystemInfo.h"
 
 #include "foundation/text/TextCodec.h"
+#include "platform/HostFile.h"
 
 #include <filesystem>
 
@@ -69,7 +70,8 @@ bool GetFileStatus(std::string_view fileName, pm::FileStatus &status)
 {
     std::string fullPath;
     struct stat info {};
-    if (!GetFullFilePath(fullPath, fileName) || ::stat(fullPath.c_str(), &info) != 0) {
+    if (!GetFullFilePath(fullPath, fileName) ||
+        !pm::lookAtFile(pm::HostPath::fromNative(fullPath), info).ok()) {
         status.name.clear();
         return false;
     }

@@ -110,12 +110,6 @@ int validateHostFolder(std::u32string_view path, bool allowVariables, bool rejec
     return allowVariables && holdsVariable(leading) ? FOLDER_PATH_VALID : FOLDER_PATH_INVALID;
 }
 
-bool hostPathExists(const pm::HostPath &path)
-{
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0;
-}
-
 int validatePathName(std::string_view path, bool allowVariables, bool mustExist, Form form)
 {
     const std::u32string chars = toChars(path);
@@ -142,7 +136,7 @@ int validatePathName(std::string_view path, bool allowVariables, bool mustExist,
         const pm::HostPath host = form == Form::Host
                                       ? pm::HostPath::fromNative(path)
                                       : pm::HostPath::fromNative(pm::hostPathForWindowsPath(path));
-        if (!hostPathExists(host))
+        if (!pm::pathExists(host))
             return PATH_NAME_MISSING;
     }
     return PATH_NAME_VALID;
@@ -352,7 +346,7 @@ void TrimSlashes(std::string &text)
 bool IsFileReadOnly(const pm::HostPath &path)
 {
     struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+    if (!pm::lookAtFile(path, info).ok())
         return false;
     return (info.st_mode & S_IWUSR) == 0;
 }
@@ -399,12 +393,13 @@ Status createFolderLevels(const HostPath &folder, unsigned mode)
 
 std::string executablePath()
 {
-    std::string buffer(PATH_MAX, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length <= 0)
+    // The kernel's own link to the program running, in the process's folder.
+    HeldFolder self;
+    std::string path;
+    if (!HeldFolder::openToRead(HostPath::fromNative("/proc/self"), self).ok() ||
+        !self.readLink("exe", path).ok())
         return {};
-    buffer.resize(static_cast<std::size_t>(length));
-    return buffer;
+    return path;
 }
 
 } // namespace pm

@@ -14,8 +14,9 @@ int CBWVictorImage::LoadFile(const pm::HostPath &path)
     Free();
     struct stat info
     {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0)
-        return 1;
+    // Another user's link on the way is a file there that cannot be read.
+    if (const pm::Status looked = pm::lookAtFile(path, info); !looked.ok())
+        return pm::isRefusedLink(looked) ? pm::ImageCannotRead : 1;
 
     const std::string_view name = path.fileName();
     const std::size_t dot = name.rfind('.');

@@ -27,11 +27,15 @@ bool CDib::LoadFile(const pm::HostPath &path)
 {
     struct stat info
     {};
-    if (::stat(path.c_str(), &info) != 0)
+    // No file there is nothing to tell; another user's link refused on the
+    // way is told as a file that cannot be read.
+    const pm::Status looked = pm::lookAtFile(path, info);
+    if (!looked.ok() && !pm::isRefusedLink(looked))
         return false;
     Clear();
     std::string bytes;
-    if (pm::Status status = pm::readWholeFile(path, bytes, pm::kImageFileLimit);
+    if (pm::Status status =
+            looked.ok() ? pm::readWholeFile(path, bytes, pm::kImageFileLimit) : looked;
         !status.ok()) {
         pm::userInteraction().showMessage(path.native() + ": " + status.message(),
                                           "Pellmoor", pm::MessageIcon::Warning);

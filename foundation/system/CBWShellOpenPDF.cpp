@@ -47,8 +47,8 @@ bool CBWShellOpenPDF::Open(const pm::HostPath &file, std::string_view title, boo
 {
     const std::string &path = file.native();
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        m_lastError = "File not found: " + path;
+    if (const pm::Status looked = pm::lookAtFile(file, info); !looked.ok()) {
+        m_lastError = "File not found: " + path + pm::refusedLinkNote(looked);
     } else {
         const int code = pm::openWithDesktop(path);
         if (code == 0)

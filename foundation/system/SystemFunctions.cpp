@@ -2,6 +2,7 @@
 
 #include "foundation/system/WinePrefix.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -30,11 +31,6 @@ pm::RegistryRoot rootForIndex(int index)
 std::string valueBytes(const pm::RegistryValue &value)
 {
     return value.isString() ? value.text() : value.data;
-}
-
-bool fileSystemInfo(const pm::HostPath &rootPath, struct statvfs &info)
-{
-    return !rootPath.empty() && ::statvfs(rootPath.c_str(), &info) == 0;
 }
 
 } // namespace
@@ -76,7 +72,7 @@ int GetDiskFreeSpace64(const pm::HostPath &rootPath, std::uint64_t &freeBytes)
 {
     freeBytes = 0;
     struct statvfs info {};
-    if (!fileSystemInfo(rootPath, info))
+    if (!pm::fileSystemInfo(rootPath, info).ok())
         return 1;
     freeBytes = static_cast<std::uint64_t>(info.f_bfree) * info.f_frsize;
     return 0;
@@ -86,7 +82,7 @@ int GetDiskTotalSize(const pm::HostPath &rootPath, std::uint64_t &totalBytes)
 {
     totalBytes = 0;
     struct statvfs info {};
-    if (!fileSystemInfo(rootPath, info))
+    if (!pm::fileSystemInfo(rootPath, info).ok())
         return 1;
     totalBytes = static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize;
     return 0;

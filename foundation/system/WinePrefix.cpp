@@ -1,25 +1,26 @@
 #include "foundation/system/WinePrefix.h"
 
 #include "foundation/text/CaseFold.h"
+#include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <climits>
+#include <vector>
 
 namespace pm {
 
 namespace {
 
-bool pathExists(const std::string &path)
+// Anything at the name, a dangling link included.
+bool anythingAt(const std::string &path)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    return lookAtName(HostPath::fromNative(path), info).ok();
 }
 
 std::string userName()
@@ -34,27 +35,22 @@ std::string userName()
 // The entry of `folder` whose name equals `name` without regard to case, else "".
 std::string findEntryNoCase(const std::string &folder, const std::string &name)
 {
-    DIR *dir = ::opendir(folder.c_str());
-    if (!dir)
+    // Scans sort by name, so the first name in byte order is taken.
+    std::vector<std::string> names;
+    if (!listFolderNames(HostPath::fromNative(folder), names).ok())
         return {};
-    std::string found;
-    while (const dirent *entry = ::readdir(dir)) {
-        if (equalsNoCase(entry->d_name, name)) {
-            // Scans sort by name, so take the first name in byte order.
-            if (found.empty() || std::string_view(entry->d_name) < found)
-                found = entry->d_name;
-        }
-    }
-    ::closedir(dir);
-    return found;
+    const auto found = std::find_if(names.begin(), names.end(),
+                                    [&](const std::string &entry) { return equalsNoCase(entry, name); });
+    return found == names.end() ? std::string() : *found;
 }
 
 std::string realFolder(const std::string &path)
 {
-    char buffer[PATH_MAX];
-    if (!::realpath(path.c_str(), buffer))
+    // The folder as the walk from its first name finds it, links resolved.
+    HeldFolder held;
+    if (!HeldFolder::openToRead(HostPath::fromNative(path), held).ok())
         return {};
-    return buffer;
+    return held.path().native();
 }
 
 struct SpecialFolder
@@ -206,7 +202,7 @@ std::string WinePrefix::toHostPath(std::string_view windowsPath) const
         std::string name = part;
         if (existing) {
             const std::string exact = (HostPath::fromNative(path) / part).native();
-            if (!pathExists(exact)) {
+            if (!anythingAt(exact)) {
                 name = findEntryNoCase(path, part);
                 if (name.empty()) {
                     name = part;

@@ -4,6 +4,7 @@
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/MatchWildcard.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 
 #include <sys/stat.h>
 
@@ -75,13 +76,10 @@ bool CBWUniqueNameGenerator::IsNameTakenExact(std::string_view name,
 static bool nameExists(const std::string &path, bool *isFolder = nullptr)
 {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
+    if (!pm::lookAtName(pm::HostPath::fromNative(path), info).ok())
         return false;
-    if (isFolder) {
-        struct stat target {};
-        *isFolder = ::stat(path.c_str(), &target) == 0 &&
-                    S_ISDIR(target.st_mode);
-    }
+    if (isFolder)
+        *isFolder = pm::isFolder(path);
     return true;
 }
 

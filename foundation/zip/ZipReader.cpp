@@ -90,19 +90,21 @@ Status ZipReader::open(const HostPath &path, std::string_view password)
 {
     close();
     m_name = path.native();
-    const std::string &native = path.native();
     // A pipe or a device in the archive's place would keep the reader waiting
-    // or reading for ever, and a folder is no archive: only a regular file is
-    // handed to the zip library.
+    // or reading for ever, and a folder is no archive: only a regular file,
+    // the one the platform opened, is handed to the zip library.
     int fd = -1;
-    if (const Status regular = openRegularFile(path, fd); !regular.ok())
-        return zipFailure("Cannot open the zip archive", m_name,
-                          regular.code() == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN);
-    ::close(fd);
+    if (const Status regular = openRegularFile(path, fd); !regular.ok()) {
+        const Status failure = zipFailure("Cannot open the zip archive", m_name,
+                                          regular.code() == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN);
+        return Status::failure(failure.message() + refusedLinkNote(regular), failure.code());
+    }
     int code = 0;
-    zip_t *archive = zip_open(native.c_str(), ZIP_RDONLY, &code);
-    if (!archive)
+    zip_t *archive = zip_fdopen(fd, ZIP_RDONLY, &code);
+    if (!archive) {
+        ::close(fd);
         return zipFailure("Cannot open the zip archive", m_name, code);
+    }
     return finishOpen(archive, password);
 }
 

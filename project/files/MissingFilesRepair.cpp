@@ -2,11 +2,11 @@
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 #include "platform/Paths.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <pwd.h>
 #include <unistd.h>
@@ -54,15 +54,10 @@ namespace {
 std::map<std::string, std::string> filesByUpperName(const std::string &folder)
 {
     std::map<std::string, std::string> files;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end;
-         !error && it != end; it.increment(error)) {
-        std::error_code kind;
-        if (!it->is_regular_file(kind))
-            continue;
-        const std::string name = it->path().filename().string();
-        files.emplace(toUpperCase(name), name);
-    }
+    std::vector<std::string> names;
+    if (listRegularFiles(HostPath::fromNative(folder), names).ok())
+        for (const std::string &name : names)
+            files.emplace(toUpperCase(name), name);
     return files;
 }
 
@@ -81,8 +76,7 @@ int MissingFilesRepair::RepairFrom(const HostPath &folder, std::vector<std::stri
             continue;
         }
         std::string path = base + "/" + entry->m_FileName;
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
+        if (!isRegularFile(HostPath::fromNative(path))) {
             const auto found = files.find(toUpperCase(entry->m_FileName));
             if (found == files.end()) {
                 ++it;

@@ -7,6 +7,7 @@
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
 #include "platform/PathContainment.h"
+#include "platform/PathReads.h"
 #include "platform/Paths.h"
 #include "platform/PluginLoader.h"
 #include "project/plugins/PluginPaths.h"
@@ -101,7 +102,7 @@ std::unique_ptr<pm::PluginLibrary> CActionPluginInfo::openLibrary(const std::str
 bool CActionPluginInfo::LoadFromFile(const std::string &path)
 {
     m_BuildConfigs = {"All"};
-    if (!pm::isExistingFile(pm::HostPath::fromNative(path)))
+    if (!pm::isRegularFile(pm::HostPath::fromNative(path)))
         return false;
     m_Path = path;
     const std::string folder = GetPluginFolder().native();
@@ -139,7 +140,7 @@ std::string CActionPluginInfo::GetTemplatePath() const
     if (m_Path.empty())
         return {};
     const pm::HostPath path = pm::HostPath::fromNative(m_Path).folder() / kTemplateFileName;
-    return pm::isExistingFile(path) ? path.native() : std::string();
+    return pm::isRegularFile(path) ? path.native() : std::string();
 }
 
 bool CActionPluginInfo::ReadTemplateFile()

@@ -3,7 +3,6 @@
 #include "foundation/text/CaseFold.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace pm {
 
@@ -17,12 +16,6 @@ std::string toPluginRelativeForm(std::string_view path)
 HostPath pluginFileIn(const HostPath &folder, std::string_view path)
 {
     return StoredPathResolver(folder).resolve(StoredPath(std::string(path)));
-}
-
-bool isExistingFile(const HostPath &path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool samePluginPath(std::string_view a, std::string_view b)

@@ -15,8 +15,6 @@ std::string toPluginRelativeForm(std::string_view path);
 // The plugin file `path` (a project's or a description's, in either form)
 // names below `folder`, which stays as it stands.
 HostPath pluginFileIn(const HostPath &folder, std::string_view path);
-// True when the host path names a regular file (a link is followed).
-bool isExistingFile(const HostPath &path);
 // True when both name the same plugin file: separators alike, case ignored.
 bool samePluginPath(std::string_view a, std::string_view b);
 

@@ -3,8 +3,8 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/Archive.h"
+#include "platform/PathReads.h"
 
-#include <filesystem>
 
 const pm::ArchiveClass &CPMR7RTMData::archiveClass()
 {
@@ -21,8 +21,7 @@ void CPMR7RTMData::Serialize(pm::Archive &)
 
 bool CPMR7RTMData::ReadFile(std::string_view path)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!pm::isRegularFile(pm::HostPath::fromNative(path)))
         return false;
     CXmlDocument doc;
     if (!doc.LoadFile(pm::HostPath::fromNative(path)))

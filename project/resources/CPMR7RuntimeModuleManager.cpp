@@ -4,19 +4,22 @@
 #include "platform/Paths.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
+
+#include <sys/stat.h>
 #include "platform/UserInteraction.h"
 
-#include <filesystem>
 
 bool CPMR7RuntimeModuleManager::LoadModules(std::string_view folder)
 {
     DeleteAll();
     // The data folder's runtimes folder, as it stands.
     const pm::HostPath path = pm::HostPath::fromNative(folder).normalised();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(path.native(), ec)) {
-        pm::userInteraction().showMessage("Invalid Runtime Modules folder: " + path.native(), "Error",
-                                          pm::MessageIcon::Error);
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(path, info);
+        !looked.ok() || !S_ISDIR(info.st_mode)) {
+        pm::userInteraction().showMessage("Invalid Runtime Modules folder: " + path.native() +
+                                              pm::refusedLinkNote(looked),
+                                          "Error", pm::MessageIcon::Error);
         return false;
     }
     CFileInfoArray files;

@@ -15,24 +15,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
 
 using pm::HostPath;
-
-bool exists(const HostPath &path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(path.native(), ec);
-}
-
-bool isFolder(const HostPath &path)
-{
-    std::error_code ec;
-    return std::filesystem::is_directory(path.native(), ec);
-}
 
 // The theme folders are the program's, the user's and those found on disk:
 // host paths as they stand, whatever characters their names hold.
@@ -128,7 +115,7 @@ void CPMRThemeManager::loadThemes(const std::vector<std::string> &folders,
     bool defaultFound = false;
     for (const std::string &folder : folders) {
         const HostPath path = HostPath::fromNative(folder);
-        if (!isFolder(path))
+        if (!pm::isFolder(path.native()))
             continue;
         for (const std::string &file : themeFiles(path, notes)) {
             auto theme = readTheme(file, !defaultFound);
@@ -301,7 +288,7 @@ std::optional<HostPath> CPMRThemeManager::FindThemeFile(const HostPath &themeFol
     // the folder itself is a host path as it stands.
     const HostPath candidate = pm::StoredPathResolver(themeFolder.normalised())
                                    .resolve(pm::StoredPath(std::string(fileName)));
-    if (!exists(candidate))
+    if (!pm::pathExists(candidate))
         return std::nullopt;
     return candidate;
 }
@@ -311,8 +298,11 @@ bool CPMRThemeManager::SaveThemeFile(CPMRThemeData *theme)
     m_lastError.clear();
     if (!theme)
         return false;
-    if (!isFolder(HostPath::fromNative(theme->m_folder))) {
-        m_lastError = "Could not locate theme folder: \"" + theme->m_folder + "\"";
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(HostPath::fromNative(theme->m_folder), info);
+        !looked.ok() || !S_ISDIR(info.st_mode)) {
+        m_lastError =
+            "Could not locate theme folder: \"" + theme->m_folder + "\"" + pm::refusedLinkNote(looked);
         return false;
     }
     CXmlDocument doc;

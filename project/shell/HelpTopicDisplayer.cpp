@@ -5,9 +5,9 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 #include "platform/UserInteraction.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -33,9 +33,8 @@ bool CPMRHelpTopicDisplayer::LoadTopicMap(std::string_view topicMapFile,
     // The data folder's map file, under its name as it stands.
     const pm::HostPath file = pm::HostPath::fromNative(topicMapFile);
     const std::string &path = file.native();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return refuseMap("Help topic ID file does not exist: " + path);
+    if (pm::Status looked; !pm::isRegularFile(file, &looked))
+        return refuseMap("Help topic ID file does not exist: " + path + pm::refusedLinkNote(looked));
     CXmlDocument doc;
     if (!doc.LoadFile(file))
         return refuseMap("Invalid XML file: " + path);

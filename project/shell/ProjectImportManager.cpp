@@ -5,6 +5,7 @@
 #include "foundation/xml/XmlValues.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
+#include "platform/PathReads.h"
 #include "platform/Paths.h"
 #include "platform/PluginLoader.h"
 #include "platform/UserInteraction.h"
@@ -15,21 +16,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <sys/stat.h>
-#include <system_error>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The extension of a file's name without the dots at either end; "" for a
 // file that is not there.
 std::string importExtension(std::string_view path)
 {
     const pm::HostPath file = pm::HostPath::fromNative(path);
-    std::error_code error;
-    if (file.empty() || !fs::exists(file.native(), error))
+    if (!pm::pathExists(file))
         return {};
     std::string_view extension = file.extension();
     while (!extension.empty() && extension.front() == '.')
@@ -60,8 +56,7 @@ std::unique_ptr<CImporterInfo> readDescription(const pm::HostPath &file, const p
     info->m_LibraryPath = pm::StoredPathResolver(folder).resolve(pm::StoredPath(library));
     if (!pm::isPathInside(info->m_LibraryPath.native(), folder.native()))
         return nullptr;
-    std::error_code error;
-    if (!fs::is_regular_file(info->m_LibraryPath.native(), error))
+    if (!pm::isRegularFile(info->m_LibraryPath))
         return nullptr;
     return info;
 }
@@ -82,18 +77,17 @@ bool CProjectImportManager::LoadImporters(std::string_view folderPath)
     m_importers.clear();
     // The data folder's importers folder, as it stands.
     const pm::HostPath folder = pm::HostPath::fromNative(folderPath).normalised();
-    std::error_code error;
-    if (folder.empty() || !fs::is_directory(folder.native(), error))
+    std::vector<std::string> names;
+    if (folder.empty() || !pm::listFolderNames(folder, names).ok())
         return false;
 
+    // In byte order, as the folder's names come.
     std::vector<pm::HostPath> files;
-    for (fs::directory_iterator it(folder.native(), error), end; !error && it != end;
-         it.increment(error)) {
-        const pm::HostPath file = pm::HostPath::fromNative(it->path().string());
+    for (const std::string &name : names) {
+        const pm::HostPath file = folder / name;
         if (pm::equalsNoCase(file.extension(), ".xml"))
             files.push_back(file);
     }
-    std::sort(files.begin(), files.end());
     for (const pm::HostPath &file : files) {
         if (auto info = readDescription(file, folder))
             m_importers.push_back(std::move(info));

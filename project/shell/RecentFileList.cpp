@@ -1,9 +1,9 @@
 #include "project/shell/RecentFileList.h"
 
 #include "foundation/files/SettingsProfile.h"
+#include "platform/HostFile.h"
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace pm {
 
@@ -75,8 +75,7 @@ std::vector<std::string> RecentFileList::ExistingFiles(const SettingsProfile &pr
         const std::string path = profile.GetProfileString(kSection, entryKey(i), "");
         if (path.empty())
             break;
-        struct stat info {};
-        if (::stat(path.c_str(), &info) == 0)
+        if (pathExists(HostPath::fromNative(path)))
             existing.push_back(path);
     }
     return existing;

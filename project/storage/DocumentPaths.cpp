@@ -5,7 +5,7 @@
 #include "foundation/text/NumberTextHelpers.h"
 #include "platform/HostFile.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 
 void SplitString(std::string_view text, char delimiter, std::vector<std::string> &list)
 {
@@ -150,10 +150,12 @@ int ValidatePathText(std::string_view path, const std::vector<std::string> &name
         error = "The filename contains invalid characters.";
         return 5;
     }
-    std::error_code ec;
     // Typed for either side: "\\" separates here too.
-    if (mustExist && !std::filesystem::exists(pm::HostPath::fromStoredText(path).native(), ec)) {
-        error = "The file does not exist.";
+    struct stat info {};
+    if (const pm::Status looked =
+            mustExist ? pm::lookAtFile(pm::HostPath::fromStoredText(path), info) : pm::Status();
+        !looked.ok()) {
+        error = "The file does not exist." + pm::refusedLinkNote(looked);
         return 4;
     }
     return 0;

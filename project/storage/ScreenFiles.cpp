@@ -5,22 +5,16 @@
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 #include "platform/Paths.h"
 #include "platform/UserInteraction.h"
 #include "project/screens/screens/CPMRProgressScreenBase.h"
 #include "project/screens/screens/ScreenProjectServices.h"
 
-#include <filesystem>
 
 namespace {
 
 constexpr int kCustomProgress = 175;
-
-bool isFile(const pm::HostPath &path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path.native(), ec);
-}
 
 void addPhase(CXmlDocument &doc, std::string_view phase, CPMRScreenList *list,
               const pm::HostPath &screensFolder, const CPMRLanguageMapList *languages)
@@ -43,7 +37,7 @@ void addPhase(CXmlDocument &doc, std::string_view phase, CPMRScreenList *list,
 bool LoadScreenFile(CPMRScreenList *list, const pm::HostPath &path, int whileInstallingMode,
                     const CPMRLanguageMapList *languages)
 {
-    if (!list || !isFile(path))
+    if (!list || !pm::isRegularFile(path))
         return false;
     CXmlDocument doc;
     if (!doc.LoadFile(path))
@@ -91,7 +85,7 @@ void AddDefaultScreens(const pm::HostPath &defaultScreensFile, const pm::HostPat
                                           "Project Initialization Warning",
                                           pm::MessageIcon::Warning);
     };
-    if (!isFile(defaultScreensFile))
+    if (!pm::isRegularFile(defaultScreensFile))
         return warn("File not found");
     CXmlDocument doc;
     if (!doc.LoadFile(defaultScreensFile))

@@ -3,6 +3,7 @@
 #include "foundation/files/CFileInfoArray.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
+#include "platform/PathReads.h"
 #include "platform/Paths.h"
 #include "platform/PluginLoader.h"
 #include "project/plugins/PluginPaths.h"
@@ -76,7 +77,7 @@ std::string CActionPluginManager::GetMissingReason(std::string_view relativePath
     struct stat info {};
     if (const pm::Status looked = pm::lookAtFile(file, info); pm::isRefusedLink(looked))
         return "  (" + looked.message() + ")";
-    if (!pm::isPathInside(file.native(), folder.native()) || !pm::isExistingFile(file))
+    if (!pm::isPathInside(file.native(), folder.native()) || !pm::isRegularFile(file))
         return "  (file not found)";
     const std::string &path = file.native();
     auto probe = newRecord();

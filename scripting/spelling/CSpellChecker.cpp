@@ -5,23 +5,20 @@
 
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 
 #include <hunspell/hunspell.hxx>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 bool isFile(const std::string &path)
 {
-    struct stat info
-    {
-    };
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return pm::isRegularFile(pm::HostPath::fromNative(path));
 }
 
 bool endsWithNoCase(std::string_view text, std::string_view tail)
@@ -66,15 +63,27 @@ std::string encodingKey(const std::string &encoding)
 }
 
 // The dictionaries loaded in this run, by their .dic path: every checker that
-// opens one shares it.
+// opens one shares it. Hunspell opens only paths: it is given those of the
+// very files the platform opened, walked from their first names; null when
+// either cannot be opened.
 std::shared_ptr<Hunspell> loadedSpeller(const std::string &aff, const std::string &dic)
 {
     static std::map<std::string, std::weak_ptr<Hunspell>> loaded;
     if (auto it = loaded.find(dic); it != loaded.end())
         if (auto speller = it->second.lock())
             return speller;
-    auto speller = std::make_shared<Hunspell>(aff.c_str(), dic.c_str());
-    loaded[dic] = speller;
+    int affFd = -1;
+    int dicFd = -1;
+    std::shared_ptr<Hunspell> speller;
+    if (pm::openRegularFile(pm::HostPath::fromNative(aff), affFd).ok() &&
+        pm::openRegularFile(pm::HostPath::fromNative(dic), dicFd).ok()) {
+        speller = std::make_shared<Hunspell>(pm::openFilePath(affFd).c_str(),
+                                             pm::openFilePath(dicFd).c_str());
+        loaded[dic] = speller;
+    }
+    for (const int fd : {affFd, dicFd})
+        if (fd >= 0)
+            ::close(fd);
     return speller;
 }
 
@@ -117,6 +126,8 @@ int CSpellChecker::OpenDictionary(const std::string &path)
     if (!isFile(dic) || !isFile(aff) || !startsWithWordCount(dic))
         return NotADictionary;
     auto speller = loadedSpeller(aff, dic);
+    if (!speller)
+        return NotADictionary;
     const std::string encoding = speller->get_dict_encoding();
     for (const auto &open : m_main)
         if (encodingKey(open->encoding) != encodingKey(encoding))

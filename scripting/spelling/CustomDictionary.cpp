@@ -5,11 +5,11 @@
 #include "platform/SaveFile.h"
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 
 #include <algorithm>
 #include <map>
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace pm {
 
@@ -73,10 +73,7 @@ std::shared_ptr<CustomDictionary> CustomDictionary::open(const std::string &path
             return list;
         }
     }
-    struct stat info
-    {
-    };
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!isRegularFile(HostPath::fromNative(path))) {
         result = NotFound;
         return nullptr;
     }

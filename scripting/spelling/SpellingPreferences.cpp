@@ -6,10 +6,9 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/SaveFile.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 #include "platform/UserInteraction.h"
 #include "project/preferences/CPreferences.h"
-
-#include <sys/stat.h>
 
 namespace pm {
 
@@ -23,10 +22,7 @@ constexpr ReadLimit kDictionaryLimit{CustomDictionary::kMaxFileSize, "a custom d
 
 bool exists(const std::string &path)
 {
-    struct stat info
-    {
-    };
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return isRegularFile(HostPath::fromNative(path));
 }
 
 bool copyWhole(const std::string &from, const std::string &to)

@@ -337,6 +337,34 @@ class CheckLayersTest(unittest.TestCase):
         ('project', 'int fd = shm_open(name, O_RDONLY, 0600);', ['shm_open']),
         ('project', 'posix_spawn_file_actions_addopen(&actions, 1, path, flags, 0644);',
          ['posix_spawn_file_actions_addopen']),
+        # A comparison is no template's type: "0 > remove(p)" calls the library's.
+        ('project', 'if (0 > remove(path.c_str())) return;', ['remove']),
+        ('project', 'bool gone = 0 > ::unlink(path);', ['unlink']),
+        # After a keyword, "::" names the global scope, not one of ours.
+        ('project', 'return ::unlink(path) == 0;', ['unlink']),
+        ('project', 'return ::rename(a, b);', ['rename']),
+        # The libraries the program links, which write by a path they are given.
+        ('project', 'zip_t *archive = zip_open(path, ZIP_CREATE, &error);', ['zip_open']),
+        ('project', 'zip_close(archive);', ['zip_close']),
+        ('project', 'luaL_openlibs(state);', ['luaL_openlibs']),
+        ('project', 'luaL_requiref(state, "io", luaopen_io, 1);', ['luaopen_io']),
+        ('project', 'luaL_requiref(state, "os", luaopen_os, 1);', ['luaopen_os']),
+        ('project', 'document.save_file(path);', ['save_file']),
+        ('project', 'BIO *out = BIO_new_file(path, "w");', ['BIO_new_file']),
+        ('project', 'gzFile out = gzopen(path, "wb");', ['gzopen']),
+        ('project', 'TIFF *image = TIFFOpen(path, "w");', ['TIFFOpen']),
+        ('project', 'GifFileType *gif = EGifOpenFileName(path, false, &error);',
+         ['EGifOpenFileName']),
+        ('project', 'png_image_write_to_file(&image, path, 0, pixels, 0, nullptr);',
+         ['png_image_write_to_file']),
+        # Code loaded by its path, and files opened by another program.
+        ('project', 'void *library = dlopen(path, RTLD_NOW);', ['dlopen'], 3, 'code'),
+        ('project', 'luaL_requiref(state, "package", luaopen_package, 1);',
+         ['luaopen_package'], 3, 'code'),
+        ('ui/files', 'QPluginLoader loader(path);', ['QPluginLoader'], 3, 'code'),
+        ('ui/files', 'QCoreApplication::addLibraryPath(folder);', ['addLibraryPath'], 3, 'code'),
+        ('ui/files', 'QDesktopServices::openUrl(QUrl::fromLocalFile(path));',
+         ['QDesktopServices'], 3, 'program'),
         # Programs, which write by any path they are given.
         ('project', 'std::system("ls > listing.txt");', ['system'], 3, 'program'),
         ('project', 'FILE *p = popen("cat", "w");', ['popen'], 3, 'program'),
@@ -437,12 +465,99 @@ class CheckLayersTest(unittest.TestCase):
         'print dialog': 'shows a print dialog, which offers printing to a file by its path, but '
                         'only pm::choosePrinter',
         'spelling': 'could spell any name this rule refuses, but only platform/',
+        'read': 'reads a file or a folder by its path, but only platform/ reads by path, '
+                'walking it from the first name',
+        'code': 'loads code by its path, which may change files by any path, but only '
+                'platform/ loads a library',
     }
 
-    def test_a_write_by_path_outside_platform_is_named_whatever_its_spelling(self):
-        for folder, code, names, *rest in self.WRITES:
+    # Each case: the folder, the lines of a function's body, and the names its fault (on the
+    # body's first line, or on `line`) names. Only the platform reads by path: what it reads
+    # is reached by a walk from the first name that refuses another user's link.
+    READS = [
+        # The C library and the system, whatever the flags or the mode.
+        ('project', 'struct stat info{};\nif (::stat(path, &info) != 0) return;', ['stat'], 4),
+        ('project', 'return stat(path.c_str(), &info) == 0;', ['stat']),
+        ('project', 'auto look = &::stat;', ['stat']),
+        ('project', '::lstat(path, &info);', ['lstat']),
+        ('project', 'statx(AT_FDCWD, path, 0, STATX_SIZE, &info);', ['statx']),
+        ('project', 'fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW);', ['fstatat']),
+        ('project', 'if (::access(path, F_OK) == 0) return;', ['access']),
+        ('project', 'return faccessat(AT_FDCWD, path, R_OK, 0) == 0;', ['faccessat']),
+        ('project', 'return euidaccess(path, R_OK) == 0;', ['euidaccess']),
+        ('project', 'DIR *dir = opendir(path);', ['opendir']),
+        ('project', 'int n = scandir(path, &names, nullptr, alphasort);', ['scandir']),
+        ('project', 'nftw(path, visit, 16, FTW_PHYS);', ['nftw']),
+        ('project', 'ftw(path, visit, 16);', ['ftw']),
+        ('project', 'glob("*.txt", 0, nullptr, &found);', ['glob']),
+        ('project', 'char *full = realpath(path, nullptr);', ['realpath']),
+        ('project', 'char *full = canonicalize_file_name(path);', ['canonicalize_file_name']),
+        ('project', 'ssize_t n = ::readlink("/proc/self/exe", text, sizeof text);', ['readlink']),
+        ('project', 'struct statvfs room{};\nstatvfs(path, &room);', ['statvfs'], 4),
+        ('project', 'int fd = ::open(path, O_RDONLY | O_CLOEXEC);', ['open']),
+        ('project', 'int fd = openat(dir, name, O_RDONLY | O_DIRECTORY);', ['openat']),
+        ('project', 'FILE *f = std::fopen(path, "rb");', ['fopen']),
+        # The C++ library.
+        ('project', 'std::ifstream in("/proc/meminfo");', ['ifstream']),
+        ('project', 'std::wifstream in(path);', ['wifstream']),
+        ('project', 'std::basic_ifstream<char> in(path);', ['basic_ifstream']),
+        ('project', 'bool there = std::filesystem::exists(p);', ['std::filesystem::exists']),
+        ('project', 'namespace fs = std::filesystem;\nif (fs::is_regular_file(p)) return;',
+         ['fs::is_regular_file'], 4),
+        ('project', 'std::error_code e;\nstd::filesystem::is_directory(p, e);',
+         ['std::filesystem::is_directory'], 4),
+        ('project', 'for (const auto &entry : std::filesystem::directory_iterator(p)) {}',
+         ['std::filesystem::directory_iterator']),
+        ('project', 'std::filesystem::recursive_directory_iterator it(p);',
+         ['std::filesystem::recursive_directory_iterator']),
+        ('project', 'std::filesystem::directory_entry entry(p);',
+         ['std::filesystem::directory_entry']),
+        ('project', 'auto size = std::filesystem::file_size(p);', ['std::filesystem::file_size']),
+        ('project', 'auto when = std::filesystem::last_write_time(p);',
+         ['std::filesystem::last_write_time']),
+        ('project', 'auto full = std::filesystem::canonical(p);', ['std::filesystem::canonical']),
+        ('project', 'auto full = std::filesystem::weakly_canonical(p);',
+         ['std::filesystem::weakly_canonical']),
+        ('project', 'auto kind = std::filesystem::symlink_status(p);',
+         ['std::filesystem::symlink_status']),
+        ('project', 'auto to = std::filesystem::read_symlink(p);',
+         ['std::filesystem::read_symlink']),
+        ('project', 'auto room = std::filesystem::space(p);', ['std::filesystem::space']),
+        ('project', 'auto part = std::filesystem::relative(p, base);',
+         ['std::filesystem::relative']),
+        # The libraries' openers by path.
+        ('project', 'auto speller = std::make_shared<Hunspell>(aff, dic);', ['Hunspell']),
+        ('project', 'FT_New_Face(library, path, 0, &face);', ['FT_New_Face']),
+        ('project', 'FcConfigAppFontAddFile(config, path);', ['FcConfigAppFontAddFile']),
+        ('project', 'luaL_loadfile(state, path);', ['luaL_loadfile']),
+        ('project', 'luaL_dofile(state, path);', ['luaL_dofile']),
+        ('project', 'png_image_begin_read_from_file(&image, path);',
+         ['png_image_begin_read_from_file']),
+        ('project', 'GifFileType *gif = DGifOpenFileName(path, &error);', ['DGifOpenFileName']),
+        # Qt's readers by path.
+        ('ui/files', 'QFileInfo info(path);', ['QFileInfo']),
+        ('ui/files', 'bool there = QFileInfo::exists(path);', ['QFileInfo']),
+        ('ui/files', 'QDirIterator it(folder);', ['QDirIterator']),
+        ('ui/files', 'QImageReader reader(path);', ['QImageReader']),
+        ('ui/files', 'auto *movie = new QMovie(path);', ['QMovie']),
+        ('ui/files', 'QFileIconProvider icons;', ['QFileIconProvider']),
+        ('ui/files', 'bool there = QDir(folder).exists();', ['QDir::exists']),
+        ('ui/files', 'auto names = QDir(folder).entryList();', ['QDir::entryList']),
+        ('ui/files', 'bool empty = directory().isEmpty();', ['QDir::isEmpty']),
+        ('ui/files', 'browser->setSource(QUrl::fromLocalFile(path));', ['setSource']),
+        ('ui/files', 'QPixmap picture(QStringLiteral("/usr/share/pixmaps/x.png"));',
+         ['QPixmap(file name)']),
+        ('ui/files', 'setIcon(QIcon(toQString(path)));', ['QIcon(file name)']),
+        ('ui/files', 'QImage image(QString::fromUtf8(path.c_str()));', ['QImage(file name)']),
+        ('ui/files', 'auto *icon = new QIcon(QDir(folder).filePath(name));', ['QIcon(file name)']),
+        ('ui/files', 'auto loading = &QPixmap::load;', ['QPixmap::load']),
+        ('ui/files', 'QFontDatabase::addApplicationFont(path);', ['addApplicationFont']),
+    ]
+
+    def expect_named(self, table):
+        for folder, code, names, *rest in table:
             line = rest[0] if rest else 3
-            kind = rest[1] if len(rest) > 1 else 'write'
+            kind = rest[1] if len(rest) > 1 else 'write' if table is self.WRITES else 'read'
             with self.subTest(code):
                 out = self.expect_fault(
                     tree(**{f'{folder}/Writer_dot_cpp'.replace('/', '__'):
@@ -452,17 +567,38 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertTrue(any(all(f'`{n}`' in f for n in names) and self.KIND_TEXT[kind] in f
                                     for f in faults), out)
 
-    def test_reads_mentions_and_other_names_are_no_writes(self):
+    def test_a_write_by_path_outside_platform_is_named_whatever_its_spelling(self):
+        self.expect_named(self.WRITES)
+
+    def test_a_read_by_path_outside_platform_is_named(self):
+        self.expect_named(self.READS)
+
+    def test_mentions_and_names_of_our_own_are_neither_writes_nor_reads(self):
         code = textwrap.dedent(r"""
             #include <fstream>
+            #include <sys/stat.h>
             // ::unlink(path) would remove it; so would std::filesystem::remove(p).
-            /* ::rename(a, b); QSettings settings; */
+            /* ::rename(a, b); QSettings settings; ::stat(path, &info); */
             const char *text = "::unlink(path); std::ofstream o(p); O_CREAT QFile WriteOnly";
-            const char *raw = R"x(remove_all(p); system("rm"))x";
-            std::ifstream in(path);
-            FILE *f = fopen(path, "rb");
-            int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-            int at = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+            const char *raw = R"x(remove_all(p); system("rm"); std::ifstream in(p))x";
+            const char *read = "lstat(path, &info); opendir(path); fopen(path, \"rb\")";
+            struct stat info{};
+            struct stat64 wide{};
+            struct statvfs room{};
+            if (::fstat(fd, &info) != 0 || fstatvfs(fd, &room) != 0) return;
+            std::size_t size = sizeof(struct stat);
+            std::function<int(const char *, struct stat *)> look;
+            Status stat(std::string_view name, struct stat &info) const;
+            held.stat(name, info);
+            folder->readLink(name, text);
+            pm::lookAtFile(path, info);
+            reader.open(path, password);
+            archive->open(path);
+            pm::access(path);
+            bool glob = matchesGlob(name, "*.txt");
+            const bool exists = pm::pathExists(path);
+            auto relative = path.lexically_relative(base);
+            auto entry = files.status();
             items.erase(std::remove(items.begin(), items.end(), x), items.end());
             std::ranges::remove(items, x);
             bar.rename(config, name);
@@ -471,14 +607,13 @@ class CheckLayersTest(unittest.TestCase):
             bool rename(Config &config, std::string_view name);
             Config *remove(Config *selected);
             void CXmlDocument::unlink(uint32_t element) {}
-            auto when = std::filesystem::last_write_time(p);
-            bool exists = std::filesystem::exists(p);
-            struct stat link{};
-            ::lstat(path, &link);
+            std::filesystem::path name = std::filesystem::path(p).filename();
             pm::HostPath system;
             auto native = system.native();
             std::function<std::string(const std::string &folder)> open;
-            std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(path), ::closedir);
+            std::unique_ptr<DIR, int (*)(DIR *)> dir(::fdopendir(fd), ::closedir);
+            bool later = a < b;
+            std::vector<std::vector<int>> remove(Config *selected);
             int made = createFileIn(folder, name, FileWriting::ReadWrite, 0600, fd);
             case Mode::Append: Append("label", value, 2);
             char sep = '/'; int n = 1'000;
@@ -486,12 +621,17 @@ class CheckLayersTest(unittest.TestCase):
             """)
         qt = textwrap.dedent(r"""
             #include <QTemporaryFile>
-            bool there = QDir(folder).exists();
             QString path = QDir(m_folder).absoluteFilePath(file);
             QString clean = QDir::cleanPath(path) + QDir::separator() + QDir::homePath();
             auto filter = QDir::AllDirs | QDir::NoDotAndDotDot;
-            QString parent = QFileInfo(path).dir().absolutePath();
             QString shown = directory().absolutePath();
+            static const QIcon icon(QStringLiteral(":/pellmoor/icons/pellmoor.svg"));
+            QPixmap swatch(16, 16);
+            QPixmap faded(const QPixmap &normal);
+            QIcon made = QIcon(QPixmap::fromImage(image));
+            QImage view = QImage(bits, w, h, stride, QImage::Format_RGB888);
+            loadProfile(profile);
+            load(language);
             text.remove(0, 1);
             name.remove(QLatin1Char('&'));
             painter.save();
@@ -540,6 +680,53 @@ class CheckLayersTest(unittest.TestCase):
         top = dict(GOOD, **{'Writer.cpp': writer})
         self.expect_fault(top, 'Writer.cpp:1: `unlink`',
                           'Writer.cpp: lies at the top of the tree')
+
+    def test_a_file_included_through_a_macro_is_read_too(self):
+        writer = 'void write() { ::unlink(p); }\n'
+        cases = {
+            'a macro of the same file': (
+                {'project/Writer.part': writer,
+                 'project/Project.cpp': '#define WRITER "project/Writer.part"\n#include WRITER\n'},
+                'project/Writer.part:1: `unlink`'),
+            'a macro of another file': (
+                {'project/Writer.part': writer,
+                 'project/Names.h': '#define WRITER <project/Writer.part>  // the writer\n',
+                 'project/Project.cpp': '#include "project/Names.h"\n#include WRITER\n'},
+                'project/Writer.part:1: `unlink`'),
+            'an import': (
+                {'project/Writer.part': writer,
+                 'project/Project.cpp': '#import "project/Writer.part"\n'},
+                'project/Writer.part:1: `unlink`'),
+            'an include its row does not allow': (
+                {'project/Project.h': '#define UP "document/Doc.h"\n#include UP\n'},
+                'project/Project.h:2: #include "document/Doc.h" reaches `document/`'),
+            'a macro no source defines as a file': (
+                {'project/Project.cpp': '#include PROJECT_WRITER\n'},
+                'project/Project.cpp:1: #include PROJECT_WRITER names its file through a macro'),
+        }
+        for name, (changes, fault) in cases.items():
+            with self.subTest(name):
+                self.expect_fault(dict(GOOD, **changes), fault)
+
+    def test_the_reads_left_to_convert_pass_only_by_their_names_in_their_files(self):
+        reader = 'void read() { struct stat info{}; ::stat(path, &info); }\n'
+        kept = CHECK_MODULE.READS_NOT_YET_WALKED
+        CHECK_MODULE.READS_NOT_YET_WALKED = {'project/Reader.cpp': {'stat'}}
+        try:
+            code, out, err = run_check(tree(project__Reader_dot_cpp=reader))
+            self.assertEqual((code, out, err), (0, '', ''))
+            refused = {
+                'project/Reader.cpp': 'void read() { ::lstat(path, &info); }\n',
+                'project/Other.cpp': reader,
+            }
+            for path, text in refused.items():
+                with self.subTest(path):
+                    self.expect_fault(dict(tree(project__Reader_dot_cpp=reader), **{path: text}),
+                                      f'{path}:1: `')
+            self.expect_fault(tree(project__Reader_dot_cpp=reader + 'void w() { ::unlink(p); }\n'),
+                              'project/Reader.cpp:2: `unlink`')
+        finally:
+            CHECK_MODULE.READS_NOT_YET_WALKED = kept
 
     def test_build_trees_are_not_read_but_a_source_folder_is_whatever_it_holds(self):
         writer = 'void write() { ::unlink(p); }\n'

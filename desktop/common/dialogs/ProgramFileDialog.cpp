@@ -34,10 +34,20 @@ ProgramFileDialog::ProgramFileDialog(QWidget *parent, const QString &caption,
     }
 }
 
+void ProgramFileDialog::setOption(ChangeableOption option, bool on)
+{
+    QFileDialog::setOption(Option(option), on);
+}
+
+bool ProgramFileDialog::testOption(ChangeableOption option) const
+{
+    return QFileDialog::testOption(Option(option));
+}
+
 void ProgramFileDialog::keepReadOnly()
 {
-    setOption(QFileDialog::DontUseNativeDialog, true);
-    setOption(QFileDialog::ReadOnly, true);
+    QFileDialog::setOption(QFileDialog::DontUseNativeDialog, true);
+    QFileDialog::setOption(QFileDialog::ReadOnly, true);
     // Read-only takes New Folder away with Delete and Rename; the program's
     // own New Folder stays.
     if (auto *button = findChild<QAbstractButton *>(QStringLiteral("newFolderButton")))
@@ -89,9 +99,34 @@ void ProgramFileDialog::MakeNewFolder()
     selectFile(name);
 }
 
+namespace {
+
+// Qt's model of this machine's files, read-only whatever is set on it later:
+// its "readOnly" property can be turned off by name, so what would rename a
+// file (an edit) or copy, move or link one (a drop) by its path refuses here
+// on its own.
+class ReadOnlyFileModel : public QFileSystemModel
+{
+public:
+    using QFileSystemModel::QFileSystemModel;
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return QFileSystemModel::flags(index) & ~(Qt::ItemIsEditable | Qt::ItemIsDropEnabled);
+    }
+    bool setData(const QModelIndex &, const QVariant &, int) override { return false; }
+    bool dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &) override
+    {
+        return false;
+    }
+    Qt::DropActions supportedDropActions() const override { return Qt::IgnoreAction; }
+};
+
+} // namespace
+
 QAbstractItemModel *readOnlyFileModel(QObject *parent, QDir::Filters filters)
 {
-    auto *model = new QFileSystemModel(parent);
+    auto *model = new ReadOnlyFileModel(parent);
     model->setReadOnly(true);
     model->setFilter(filters);
     model->setRootPath(QString());

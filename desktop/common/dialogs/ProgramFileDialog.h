@@ -18,6 +18,12 @@ namespace pm {
 // name and makes it through the folder shown, walked from its first name (a
 // link another user owns on the way is refused and told); the new folder is
 // then selected.
+//
+// Nothing reached through this class turns read-only off again: only the
+// options below may be set, and Qt's static dialogs, which make a writable
+// dialog of their own (or the desktop's), cannot be called through it. What
+// Qt lets a caller do through QFileDialog itself (its setOption, its
+// "options" property) is undone before the dialog shows.
 class ProgramFileDialog : public QFileDialog
 {
     Q_OBJECT
@@ -25,6 +31,33 @@ class ProgramFileDialog : public QFileDialog
 public:
     explicit ProgramFileDialog(QWidget *parent = nullptr, const QString &caption = {},
                                const QString &folder = {});
+
+    // The options a caller may turn on or off. ReadOnly and
+    // DontUseNativeDialog are none of them: they stay on.
+    enum ChangeableOption {
+        ShowDirsOnly = QFileDialog::ShowDirsOnly,
+        DontResolveSymlinks = QFileDialog::DontResolveSymlinks,
+        DontConfirmOverwrite = QFileDialog::DontConfirmOverwrite,
+        HideNameFilterDetails = QFileDialog::HideNameFilterDetails,
+        DontUseCustomDirectoryIcons = QFileDialog::DontUseCustomDirectoryIcons,
+    };
+    void setOption(ChangeableOption option, bool on = true);
+    using QFileDialog::testOption;
+    bool testOption(ChangeableOption option) const;
+    // All the options at once would turn read-only off with the rest.
+    void setOptions(Options options) = delete;
+
+    // Qt's static dialogs: none is shown through this class.
+    template <typename... Any> static void getOpenFileName(Any &&...) = delete;
+    template <typename... Any> static void getOpenFileNames(Any &&...) = delete;
+    template <typename... Any> static void getSaveFileName(Any &&...) = delete;
+    template <typename... Any> static void getExistingDirectory(Any &&...) = delete;
+    template <typename... Any> static void getOpenFileUrl(Any &&...) = delete;
+    template <typename... Any> static void getOpenFileUrls(Any &&...) = delete;
+    template <typename... Any> static void getSaveFileUrl(Any &&...) = delete;
+    template <typename... Any> static void getExistingDirectoryUrl(Any &&...) = delete;
+    template <typename... Any> static void getOpenFileContent(Any &&...) = delete;
+    template <typename... Any> static void saveFileContent(Any &&...) = delete;
 
     // Read-only again, whatever was set since, before the dialog shows.
     void setVisible(bool visible) override;
@@ -42,7 +75,9 @@ private:
 
 // This machine's files and folders, as `filters` choose them, for the
 // completion of a path field: read-only, so that nothing is renamed, removed
-// or made through it.
+// or made through it. Its type offers no way to turn read-only off; should
+// its "readOnly" property be set by name, it still renames, moves and takes
+// in nothing.
 QAbstractItemModel *readOnlyFileModel(QObject *parent, QDir::Filters filters);
 
 } // namespace pm

@@ -9,12 +9,6 @@
 
 #include <sys/stat.h>
 
-static bool folderExists(const pm::HostPath &path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool CPMRLanguageMapManager::LoadMapFile(std::string_view path, pm::Status *reason)
 {
     pm::Status unasked;
@@ -47,7 +41,11 @@ void CPMRLanguageMapManager::LocateMessageFiles(std::string_view folder)
 {
     // An empty folder name stands for the root, as a bare "/" would.
     const pm::HostPath base = pm::HostPath::fromNative(folder.empty() ? std::string_view("/") : folder).normalised();
-    if (!folderExists(base))
+    // One reached through another user's link is scanned for the scan to
+    // tell the refusal.
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(base, info);
+        !(looked.ok() && S_ISDIR(info.st_mode)) && !pm::isRefusedLink(looked))
         return;
     CFileInfoArray files;
     files.SetNoPump(true);

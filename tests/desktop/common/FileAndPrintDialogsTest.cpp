@@ -18,6 +18,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFileSystemModel>
+#include <QMimeData>
+#include <QUrl>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -27,16 +30,58 @@
 
 #include <gtest/gtest.h>
 
+#include <concepts>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <type_traits>
 
 namespace {
 
 using pm::test::ModalDialogDriver;
+
+// Through the program's file dialog, read-only cannot be turned off, nor can
+// Qt's static dialogs (writable, perhaps the desktop's own) be shown: such a
+// call does not compile. Qt's own dialog, the control, can do both.
+template <typename Dialog>
+concept TurnsReadOnlyOff =
+    requires(Dialog &dialog) { dialog.setOption(Dialog::ReadOnly, false); } ||
+    requires(Dialog &dialog) { dialog.setOption(QFileDialog::ReadOnly, false); } ||
+    requires(Dialog &dialog) { dialog.setOption(QFileDialog::DontUseNativeDialog, false); } ||
+    requires(Dialog &dialog) { dialog.setOptions(QFileDialog::Options()); };
+template <typename Dialog>
+concept ShowsAStaticDialog =
+    requires { Dialog::getOpenFileName(nullptr); } ||
+    requires { Dialog::getOpenFileNames(nullptr); } ||
+    requires { Dialog::getSaveFileName(nullptr); } ||
+    requires { Dialog::getExistingDirectory(nullptr); } ||
+    requires { Dialog::getOpenFileUrl(nullptr); } ||
+    requires { Dialog::getOpenFileUrls(nullptr); } ||
+    requires { Dialog::getSaveFileUrl(nullptr); } ||
+    requires { Dialog::getExistingDirectoryUrl(nullptr); } ||
+    requires { Dialog::getOpenFileContent(QString(), std::function<void(const QString &, const QByteArray &)>()); } ||
+    requires { Dialog::saveFileContent(QByteArray()); };
+template <typename Dialog>
+concept SetsItsOwnOptions = requires(Dialog &dialog) {
+    dialog.setOption(Dialog::ShowDirsOnly, true);
+    dialog.setOption(Dialog::DontConfirmOverwrite);
+    { dialog.testOption(Dialog::ShowDirsOnly) } -> std::same_as<bool>;
+    { dialog.testOption(QFileDialog::ReadOnly) } -> std::same_as<bool>;
+};
+static_assert(TurnsReadOnlyOff<QFileDialog> && ShowsAStaticDialog<QFileDialog>);
+static_assert(!TurnsReadOnlyOff<pm::ProgramFileDialog> &&
+              !ShowsAStaticDialog<pm::ProgramFileDialog>);
+static_assert(!TurnsReadOnlyOff<CSelectFolderDialog> && !ShowsAStaticDialog<CSelectFolderDialog>);
+static_assert(SetsItsOwnOptions<pm::ProgramFileDialog> && SetsItsOwnOptions<CSelectFolderDialog>);
+// The path fields' model offers no setReadOnly at all; Qt's own model does.
+template <typename Model>
+concept TurnsItsReadOnlyOff = requires(Model &model) { model.setReadOnly(false); };
+static_assert(TurnsItsReadOnlyOff<QFileSystemModel>);
+static_assert(!TurnsItsReadOnlyOff<
+              std::remove_pointer_t<decltype(pm::readOnlyFileModel(nullptr, {}))>>);
 
 TEST(FileDialogs, EveryFileAndFolderDialogOfTheProgramChangesNothingOnDisk)
 {
@@ -70,11 +115,21 @@ TEST(FileDialogs, EveryFileAndFolderDialogOfTheProgramChangesNothingOnDisk)
          }},
         {"the core's Open", [&] { (void)interaction.chooseFile("Open", start, "", false); }},
         {"the core's Save As", [&] { (void)interaction.chooseFile("Save As", start, "", true); }},
-        {"one its maker made writable",
+        // What Qt still lets a caller do through QFileDialog itself.
+        {"one its maker made writable as a QFileDialog",
          [&] {
              pm::ProgramFileDialog dialog(nullptr, QStringLiteral("Open"),
                                           pm::toQString(temp.path()));
-             dialog.setOption(QFileDialog::ReadOnly, false);
+             static_cast<QFileDialog &>(dialog).setOption(QFileDialog::ReadOnly, false);
+             static_cast<QFileDialog &>(dialog).setOption(QFileDialog::DontUseNativeDialog, false);
+             dialog.exec();
+         }},
+        {"one whose options its maker set by name",
+         [&] {
+             pm::ProgramFileDialog dialog(nullptr, QStringLiteral("Open"),
+                                          pm::toQString(temp.path()));
+             EXPECT_TRUE(dialog.setProperty("options", QVariant::fromValue(QFileDialog::Options())));
+             EXPECT_FALSE(dialog.testOption(QFileDialog::ReadOnly));
              dialog.exec();
          }},
     };
@@ -199,6 +254,40 @@ TEST(FileDialogs, NewFolderStaysOfferedInEveryFolderShown)
     ASSERT_TRUE(name && name->ran());
     EXPECT_TRUE(std::filesystem::is_directory(second + "/Made"));
     EXPECT_TRUE(std::filesystem::is_empty(first));
+}
+
+// The path fields' completion renames, moves and takes in nothing, though its
+// "readOnly" property be turned off by name.
+TEST(FileDialogs, ThePathFieldsFileModelChangesNothingWhenItsReadOnlyIsTurnedOffByName)
+{
+    pm::test::TempDir temp;
+    const std::string notes = temp.file("notes.txt");
+    const std::string other = temp.file("other.txt");
+    std::filesystem::create_directories(temp.file("folder"));
+    pm::test::writeBytes(notes, "the author's notes");
+    pm::test::writeBytes(other, "another file");
+    QObject owner;
+    QAbstractItemModel *model =
+        pm::readOnlyFileModel(&owner, QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(model->setProperty("readOnly", false));
+    auto *files = qobject_cast<QFileSystemModel *>(model);
+    ASSERT_NE(files, nullptr);
+    const QModelIndex file = files->index(pm::toQString(notes));
+    const QModelIndex folder = files->index(pm::toQString(temp.file("folder")));
+    ASSERT_TRUE(file.isValid() && folder.isValid());
+
+    EXPECT_FALSE(model->flags(file).testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(model->flags(folder).testFlag(Qt::ItemIsDropEnabled));
+    EXPECT_FALSE(model->setData(file, QStringLiteral("renamed.txt"), Qt::EditRole));
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(pm::toQString(other))});
+    for (const Qt::DropAction action : {Qt::MoveAction, Qt::CopyAction, Qt::LinkAction})
+        EXPECT_FALSE(model->dropMimeData(&dropped, action, -1, -1, folder));
+
+    EXPECT_EQ(pm::test::readBytes(notes), "the author's notes");
+    EXPECT_EQ(pm::test::readBytes(other), "another file");
+    EXPECT_FALSE(std::filesystem::exists(temp.file("renamed.txt")));
+    EXPECT_TRUE(std::filesystem::is_empty(temp.file("folder")));
 }
 
 // The print dialog of the program: the options asked for, never a file; no

@@ -995,6 +995,12 @@ TEST(FileScan, AScanTakesNothingThroughAnotherUsersLink)
                       refusal(tree + "/theirs.txt", home + "/secret.txt") + ")"}));
     EXPECT_TRUE(list.GetUnreadFolders().empty());
     EXPECT_TRUE(list.GetSkippedLinks().empty());
+    // A scan whose caller keeps no report of its own tells the user of them.
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scoped(interaction);
+    list.TellUnreadFolders();
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text, refused[0] + "\n" + refused[1] + "\n" + refused[2]);
 
     CFileInfoArray through;
     EXPECT_EQ(through.AddDir(pm::HostPath::fromNative(base + "/shared"), "*", true,

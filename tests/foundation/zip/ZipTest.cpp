@@ -171,6 +171,27 @@ TEST(ZipListing, MissingAndDamagedArchivesGiveLibzipNumbers)
     }
 }
 
+// An archive reached through another user's link is not read: the reader's
+// own error tells the refusal, naming the link.
+TEST(ZipListing, AnArchiveReachedThroughAnotherUsersLinkIsNotRead)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("author"));
+    makeZip(dir.file("author/a.zip"), {{"a.txt", "a"}});
+    std::string why;
+    if (!pm::test::makeOthersLink(dir.file("author"), dir.file("shared"), why))
+        GTEST_SKIP() << why;
+    CBWZipDir directory;
+    const pm::Status status = directory.ReadDirectory(host(dir.file("shared/a.zip")), "*");
+    EXPECT_EQ(status.code(), ZIP_ER_OPEN) << status.message();
+    EXPECT_NE(status.message().find("Cannot open the zip archive \"" + dir.file("shared/a.zip")),
+              std::string::npos)
+        << status.message();
+    EXPECT_NE(status.message().find("(The link \"" + dir.file("shared") + "\""), std::string::npos)
+        << status.message();
+    EXPECT_TRUE(directory.GetEntries().empty());
+}
+
 TEST(ZipToMemory, KeepsEveryByteAndRefusesWhatDoesNotFit)
 {
     TempDir dir;

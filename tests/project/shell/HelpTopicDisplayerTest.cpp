@@ -3,6 +3,7 @@
 
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
+#include "platform/HostFile.h"
 #include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
 
@@ -67,6 +68,29 @@ TEST(HelpTopicMap, RefusesAMapItCannotUseWithTheReason)
         EXPECT_EQ(ui.messages[0].caption, "Error") << c.why;
         EXPECT_EQ(ui.messages[0].icon, pm::MessageIcon::Warning) << c.why;
     }
+}
+
+// A map reached through another user's link is not read: its error tells
+// the refusal, naming the link, where it leads and its owner.
+TEST(HelpTopicMap, AMapReachedThroughAnotherUsersLinkIsRefusedWithTheLinkNamed)
+{
+    pm::test::TempDir dir;
+    const std::string base = std::filesystem::canonical(dir.path()).string();
+    std::filesystem::create_directories(base + "/author");
+    pm::test::writeBytes(base + "/author/map.xml", "<PMR7TopicIDMap></PMR7TopicIDMap>");
+    std::string why;
+    if (!pm::test::makeOthersLink(base + "/author", base + "/shared", why))
+        GTEST_SKIP() << why;
+    pm::RecordingInteraction ui;
+    pm::ScopedUserInteraction answering(ui);
+    CPMRHelpTopicDisplayer help;
+    EXPECT_FALSE(help.LoadTopicMap(base + "/shared/map.xml", "pmrhelp.chm", kHelpFile));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Help topic ID file does not exist: " + base +
+                                       "/shared/map.xml (The link \"" + base + "/shared\" to \"" +
+                                       base + "/author\" belongs to another user (" +
+                                       pm::ownerName(pm::test::kAnotherUser) +
+                                       ") and is not followed)");
 }
 
 TEST(HelpTopicMap, ShowsThePageOfTheFirstEntryWithTheExactKey)
