@@ -39,6 +39,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <unordered_map>
 
 namespace {
@@ -53,16 +54,17 @@ std::string folderOf(const std::string &path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// What stands at a path the author chose or dropped, reached as every read
+// reaches a file: behind another user's link nothing is there.
 bool isFolder(const std::string &path)
 {
-    pm::FileStatus status;
-    return GetFileStatus(path, status) && (status.attributes & 0x10) != 0;
+    return pm::isFolder(path);
 }
 
 bool isFile(const std::string &path)
 {
-    pm::FileStatus status;
-    return GetFileStatus(path, status) && (status.attributes & 0x10) == 0;
+    struct stat info {};
+    return pm::lookAtFile(pm::HostPath::fromNative(path), info).ok() && !S_ISDIR(info.st_mode);
 }
 
 } // namespace
@@ -337,7 +339,15 @@ CSetupFileData *CDesignView::AddFileToList(const std::string &path)
     std::string runtime;
     if (QueryAddFile(path, destination, runtime) == 1)
         return nullptr;
-    if (!isFile(path))
+    // A file behind another user's link is not the author's to add: they
+    // are told, the link and its owner named.
+    struct stat info {};
+    const pm::Status looked = pm::lookAtFile(pm::HostPath::fromNative(path), info);
+    if (pm::isRefusedLink(looked))
+        pm::userInteraction().showMessage("Failed to add file: " + path +
+                                              pm::refusedLinkNote(looked),
+                                          "Error", pm::MessageIcon::Warning);
+    if (!looked.ok() || S_ISDIR(info.st_mode))
         return nullptr;
     if (m_workingDialog)
         SetWorkingMessage(pm::toQString(

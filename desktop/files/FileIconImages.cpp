@@ -2,17 +2,21 @@
 
 #include "desktop/common/interaction/QtText.h"
 
-#include <QFileInfo>
+#include <QMimeDatabase>
 
 namespace pm {
 
 int FileIconImages::Add(const std::string &nativePath, bool folder)
 {
+    // The kind of file comes from its name alone: nothing of the file is
+    // looked at or read for its icon (the desktop's provider would read it
+    // by its path, past any link on its way).
     QIcon icon;
-    if (nativePath.empty())
-        icon = m_provider.icon(QAbstractFileIconProvider::File);
-    else
-        icon = m_provider.icon(QFileInfo(toQString(nativePath)));
+    if (!nativePath.empty() && !folder) {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(toQString(nativePath),
+                                                               QMimeDatabase::MatchExtension);
+        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    }
     if (icon.isNull())
         icon = m_provider.icon(folder ? QAbstractFileIconProvider::Folder
                                       : QAbstractFileIconProvider::File);

@@ -8,8 +8,9 @@
 
 namespace pm {
 
-// The image list of a file list's icons: the desktop's icon of each file or
-// folder asked for, kept by index as the icon cache hands the indexes out.
+// The image list of a file list's icons: the desktop's icon of each kind of
+// file (told by its name) or of a folder, kept by index as the icon cache
+// hands the indexes out.
 class FileIconImages
 {
 public:

@@ -359,8 +359,10 @@ void CBWCodeEditorWnd::openFile()
                                  .native();
     if (path.empty())
         return;
-    if (!LoadFile(path))
-        pm::userInteraction().showMessage("Failed to load text file:\n\n" + path, "Export Error", pm::MessageIcon::Warning);
+    if (const pm::Status read = LoadFile(path); !read.ok())
+        pm::userInteraction().showMessage("Failed to load text file:\n\n" + path +
+                                              pm::refusedLinkNote(read),
+                                          "Export Error", pm::MessageIcon::Warning);
 }
 
 void CBWCodeEditorWnd::saveFile()
@@ -466,8 +468,15 @@ void CBWCodeEditorWnd::DropFiles(const std::vector<std::string> &paths)
             continue;
         }
         std::string bytes;
-        if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kTextFileLimit).ok())
+        if (const pm::Status read =
+                pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kTextFileLimit);
+            !read.ok()) {
+            // The author learns which file stayed out, and why.
+            pm::userInteraction().showMessage("Failed to load text file:\n\n" + path + "\n\n" +
+                                                  read.message(),
+                                              "Error", pm::MessageIcon::Warning);
             continue;
+        }
         if (bytes.starts_with(pm::kUtf8Mark))
             bytes.erase(0, pm::kUtf8Mark.size());
         if (!pm::isValidUtf8(bytes))

@@ -508,16 +508,18 @@ void CCodeSenseCtrl::ApplySettings(const pm::CodeEditorSettings &s)
         m_hotKeys = pm::HotKeyTable::FromBytes(s.hotKeys);
 }
 
-bool CCodeSenseCtrl::LoadFile(const std::string &path)
+pm::Status CCodeSenseCtrl::LoadFile(const std::string &path)
 {
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kTextFileLimit).ok())
-        return false;
+    if (pm::Status read =
+            pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kTextFileLimit);
+        !read.ok())
+        return read;
     if (bytes.starts_with(pm::kUtf8Mark))
         bytes.erase(0, pm::kUtf8Mark.size());
     m_windows1252 = !pm::isValidUtf8(bytes);
     SetText(m_windows1252 ? pm::windows1252ToUtf8(bytes) : bytes);
-    return true;
+    return pm::Status::success();
 }
 
 bool CCodeSenseCtrl::SaveFile(const std::string &path)

@@ -3,6 +3,7 @@
 #include "scripting/settings/CodeEditorSettings.h"
 #include "scripting/settings/EditorMacro.h"
 #include "scripting/settings/HotKeyTable.h"
+#include "platform/Status.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -93,8 +94,9 @@ public:
 
     // --- Files and printing: the text is read as UTF-8, else Windows-1252,
     // and written back in the encoding it was read in (UTF-8 when it holds
-    // characters Windows-1252 lacks).
-    bool LoadFile(const std::string &path);
+    // characters Windows-1252 lacks). A failed read leaves the text as it
+    // was and gives the reader's own reason (another user's link named).
+    pm::Status LoadFile(const std::string &path);
     bool SaveFile(const std::string &path);
     void Print(QsciPrinter &printer);
 

@@ -55,11 +55,12 @@ Status IniDocument::load(const HostPath &path)
     CBWTextFile::Format format;
     const Status read = CBWTextFile::Read(path, text, &format);
     // A file that is not there is an empty document; one there that cannot
-    // be read is told with the reason (for one too large, its size).
-    const int code = read.ok()              ? CBWTextFile::ReadOk
-                     : !pathExists(path)    ? CBWTextFile::ReadNotFound
-                     : read.code() == EFBIG ? CBWTextFile::ReadTooLarge
-                                            : CBWTextFile::ReadCannotOpen;
+    // be read is told with the reason (for one too large, its size), and so
+    // is one behind another user's link, which is no missing file.
+    const int code = read.ok()                                   ? CBWTextFile::ReadOk
+                     : !isRefusedLink(read) && !pathExists(path) ? CBWTextFile::ReadNotFound
+                     : read.code() == EFBIG                      ? CBWTextFile::ReadTooLarge
+                                                                 : CBWTextFile::ReadCannotOpen;
     if (code != CBWTextFile::ReadOk && code != CBWTextFile::ReadNotFound)
         return Status::failure(
             "Cannot read the INI file \"" + path.native() + "\": " + read.message(), code);

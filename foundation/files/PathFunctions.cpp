@@ -402,4 +402,12 @@ std::string executablePath()
     return path;
 }
 
+std::string refusedReadNote(const HostPath &path)
+{
+    // Looked at again only after the read failed: the look walks the way
+    // as the read did and meets the same link.
+    struct stat info {};
+    return path.empty() ? std::string() : refusedLinkNote(lookAtFile(path, info));
+}
+
 } // namespace pm

@@ -86,4 +86,9 @@ namespace pm {
 Status createFolderLevels(const HostPath &folder, unsigned mode = 0777);
 // The program's own file, from /proc/self/exe; "" when it cannot be read.
 std::string executablePath();
+// What the message of a failed read of `path` adds when the file lies
+// behind a link another user owns: " (<the refusal, naming the link and
+// its owner>)"; nothing for any other failure. For readers whose own
+// result does not carry the reason (a document, an image, a code).
+std::string refusedReadNote(const HostPath &path);
 } // namespace pm

@@ -1,6 +1,7 @@
 #include "project/actions/CMsgTable.h"
 
 #include "foundation/files/IniDocument.h"
+#include "foundation/files/PathFunctions.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/NumberTextHelpers.h"
 #include "foundation/text/TextCodec.h"
@@ -81,7 +82,8 @@ int CMsgTable::LoadIniFile(std::string_view hostPath)
         return 1;
     }
     if (!loaded.ok()) {
-        showError("Failed to get all sections.");
+        showError("Failed to get all sections" +
+                  pm::refusedReadNote(pm::HostPath::fromNative(hostPath)) + ".");
         return 1;
     }
     const CBWTextFile::Encoding encoding = file.format().encoding;

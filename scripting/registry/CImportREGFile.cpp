@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -140,7 +141,11 @@ void CImportREGFile::begin()
 bool CImportREGFile::ImportFile(const std::string &path)
 {
     begin();
-    if (!pm::pathExists(pm::HostPath::fromNative(path))) {
+    // A file behind another user's link is there, but refused: the read
+    // below names the link and its owner.
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(pm::HostPath::fromNative(path), info);
+        !looked.ok() && !pm::isRefusedLink(looked)) {
         m_error = "The specified file does not exist: " + path;
         return false;
     }
@@ -148,8 +153,8 @@ bool CImportREGFile::ImportFile(const std::string &path)
         m_error = kCancelled;
         return false;
     }
-    if (!m_lines.LoadFile(path)) {
-        m_error = "Failed to read file: " + path;
+    if (const pm::Status read = m_lines.LoadFile(path); !read.ok()) {
+        m_error = "Failed to read file: " + path + pm::refusedLinkNote(read);
         return false;
     }
     return importLines(path);

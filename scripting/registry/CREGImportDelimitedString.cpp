@@ -3,15 +3,17 @@
 #include "foundation/text/TextCodec.h"
 #include "platform/HostFile.h"
 
-bool CREGImportDelimitedString::LoadFile(const std::string &path)
+pm::Status CREGImportDelimitedString::LoadFile(const std::string &path)
 {
     std::string bytes;
-    if (!pm::readWholeFile(pm::HostPath::fromNative(path), bytes, pm::kRegistryFileLimit).ok()) {
+    pm::Status read = pm::readWholeFile(pm::HostPath::fromNative(path), bytes,
+                                        pm::kRegistryFileLimit);
+    if (!read.ok()) {
         m_lines.clear();
-        return false;
+        return read;
     }
     LoadBytes(bytes);
-    return true;
+    return read;
 }
 
 void CREGImportDelimitedString::LoadBytes(std::string_view bytes)

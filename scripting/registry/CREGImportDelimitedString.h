@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Status.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +13,9 @@
 class CREGImportDelimitedString
 {
 public:
-    // False when the file cannot be read.
-    bool LoadFile(const std::string &path);
+    // Why the file could not be read (its reader's own status: another
+    // user's link on its way is refused naming it), or success.
+    pm::Status LoadFile(const std::string &path);
     // The same from the file's bytes.
     void LoadBytes(std::string_view bytes);
 

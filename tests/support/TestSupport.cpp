@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/HostFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -369,6 +371,27 @@ std::string makeSecretBesideSharedFolder(const std::string &home, const std::str
     writeBytes(secret, kAuthorsSecret);
     makeSharedFolder(shared);
     return secret;
+}
+
+bool linkPrivateFileIntoTeamFolder(const std::string &root, const std::string &name,
+                                   std::string_view bytes, LinkedPrivateFile &made,
+                                   std::string &why)
+{
+    const std::string home = root + "/home/private";
+    std::filesystem::create_directories(home);
+    made.privateFile = home + "/" + name;
+    writeBytes(made.privateFile, bytes);
+    if (::chmod(home.c_str(), 0700) != 0)
+        throw std::runtime_error("cannot close " + home + ": " + std::strerror(errno));
+    const std::string team = root + "/team";
+    makeSharedFolder(team);
+    made.othersLink = team + "/" + name;
+    made.ownLink = team + "/Mine-" + name;
+    std::filesystem::create_symlink(made.privateFile, made.ownLink);
+    made.refusal = "The link \"" + made.othersLink + "\" to \"" + made.privateFile +
+                   "\" belongs to another user (" + pm::ownerName(kAnotherUser) +
+                   ") and is not followed";
+    return makeOthersLink(made.privateFile, made.othersLink, why);
 }
 
 std::vector<std::string> makeOtherProjectsAutosaveCopies(const std::string &folder)

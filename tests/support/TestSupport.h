@@ -137,6 +137,25 @@ void makeSharedFolder(const std::string &path);
 // every user may write in (makeSharedFolder). The secret's path.
 inline constexpr const char *kAuthorsSecret = "the author's secret";
 std::string makeSecretBesideSharedFolder(const std::string &home, const std::string &shared);
+// What a test of an import through another user's link starts from: the
+// author's private folder "<root>/home/private" (mode 0700) holding `name`
+// with `bytes`, and the team folder "<root>/team" (makeSharedFolder) holding
+// `name`, a link to that file another user planted, and "Mine-<name>", the
+// author's own link to it.
+struct LinkedPrivateFile
+{
+    std::string privateFile;
+    std::string othersLink;
+    std::string ownLink;
+    // What a read of othersLink is refused with: the link, where it leads
+    // and its owner.
+    std::string refusal;
+};
+// False with the reason when this process cannot give a link away (the
+// caller skips).
+bool linkPrivateFileIntoTeamFolder(const std::string &root, const std::string &name,
+                                   std::string_view bytes, LinkedPrivateFile &made,
+                                   std::string &why);
 // The user's autosave copies of another project in `folder` (made), as the
 // Documents folder keeps them: four "autosave_*.pmr" holding
 // kOtherProjectsCopy. Their names, oldest first.

@@ -1,8 +1,9 @@
 #include "desktop/common/core/NetworkSettings.h"
 
 #include "foundation/text/CaseFold.h"
+#include "platform/HostFile.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -61,7 +62,12 @@ bool programOnPath(const std::string &program)
     while (!folders.empty()) {
         const std::size_t end = folders.find(':');
         const std::string folder(folders.substr(0, end));
-        if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0)
+        // Looked at as every file the program reads: one behind another
+        // user's link is not there.
+        struct stat info {};
+        if (!folder.empty() &&
+            lookAtFile(HostPath::fromNative(folder + "/" + program), info).ok() &&
+            S_ISREG(info.st_mode) && (info.st_mode & 0111) != 0)
             return true;
         folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
     }

@@ -20,6 +20,8 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,20 +31,27 @@ const char *const kCrcPlacement = "CalCRCDlg";
 
 } // namespace
 
-std::optional<std::uint32_t> fileCrc32(const pm::HostPath &path)
+std::optional<std::uint32_t> fileCrc32(const pm::HostPath &path, pm::Status *why)
 {
     // A pipe or a device chosen here would keep the dialog reading for ever.
     int fd = -1;
-    if (!pm::openRegularFile(path, fd).ok())
+    if (pm::Status opened = pm::openRegularFile(path, fd); !opened.ok()) {
+        if (why)
+            *why = std::move(opened);
         return std::nullopt;
+    }
     uLong crc = crc32(0L, Z_NULL, 0);
     char block[kBlock];
     long long got = 0;
     while ((got = pm::readUpTo(fd, block, sizeof block)) > 0)
         crc = crc32(crc, reinterpret_cast<const Bytef *>(block), static_cast<uInt>(got));
+    const int error = errno;
     ::close(fd);
-    if (got < 0)
+    if (got < 0) {
+        if (why)
+            *why = pm::Status::failure(pm::errorText(error), error);
         return std::nullopt;
+    }
     return static_cast<std::uint32_t>(crc);
 }
 
@@ -102,7 +111,12 @@ CCRCCalculateDialog::~CCRCCalculateDialog() = default;
 int CCRCCalculateDialog::DoModal()
 {
     pm::restorePlacement(*this, kCrcPlacement, QSize(460, 150));
-    if (!m_strInitialPath.isEmpty() && QFileInfo(m_strInitialPath).isFile())
+    // A file behind another user's link is shown as one that cannot be read.
+    struct stat info {};
+    const pm::Status looked =
+        pm::lookAtFile(pm::HostPath::fromNative(pm::toUtf8(m_strInitialPath)), info);
+    if (!m_strInitialPath.isEmpty() &&
+        ((looked.ok() && S_ISREG(info.st_mode)) || pm::isRefusedLink(looked)))
         ShowFileCrc(m_strInitialPath);
     const int result = exec();
     pm::savePlacement(*this, kCrcPlacement);
@@ -112,15 +126,18 @@ int CCRCCalculateDialog::DoModal()
 bool CCRCCalculateDialog::ShowFileCrc(const QString &path)
 {
     std::optional<std::uint32_t> crc;
+    pm::Status why;
     {
         setEnabled(false);
         pm::WaitCursor wait;
-        crc = fileCrc32(pm::HostPath::fromNative(pm::toUtf8(path)));
+        crc = fileCrc32(pm::HostPath::fromNative(pm::toUtf8(path)), &why);
         // Enabled again whatever the result.
         setEnabled(true);
     }
     if (!crc) {
-        pm::showMessageBox(this, QStringLiteral("The file \"%1\" cannot be read.").arg(path),
+        pm::showMessageBox(this,
+                           QStringLiteral("The file \"%1\" cannot be read%2.")
+                               .arg(path, pm::toQString(pm::refusedLinkNote(why))),
                            QStringLiteral("Error"), pm::MessageIcon::Error);
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Paths.h"
+#include "platform/Status.h"
 
 #include <QDialog>
 #include <QString>
@@ -46,5 +47,6 @@ private:
 };
 
 // The CRC-32 (reflected polynomial 0xEDB88320) of the whole file, read in
-// blocks of 2048 bytes; none when the file cannot be read.
-std::optional<std::uint32_t> fileCrc32(const pm::HostPath &path);
+// blocks of 2048 bytes; none when the file cannot be read, with why in
+// `why` when given (another user's link on its way named).
+std::optional<std::uint32_t> fileCrc32(const pm::HostPath &path, pm::Status *why = nullptr);

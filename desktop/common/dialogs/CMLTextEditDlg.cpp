@@ -11,6 +11,7 @@
 #include "desktop/common/interaction/SavedPlacement.h"
 
 #include "foundation/files/CBWTextFile.h"
+#include "platform/HostFile.h"
 
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -135,12 +136,14 @@ void CMLTextEditDlg::OnLoadText()
         this, {.caption = QStringLiteral("Load Text"), .nameFilters = textFilters()});
     if (!chosen.empty()) {
         const QString path = pm::toQString(chosen.native());
-        CBWTextFile file;
-        if (file.Load(chosen) != CBWTextFile::ReadOk) {
-            pm::showMessageBox(this, QStringLiteral("Failed to load text file:\n\n%1").arg(path),
+        std::string text;
+        if (const pm::Status read = CBWTextFile::Read(chosen, text); !read.ok()) {
+            pm::showMessageBox(this,
+                               QStringLiteral("Failed to load text file:\n\n%1%2")
+                                   .arg(path, pm::toQString(pm::refusedLinkNote(read))),
                                QStringLiteral("Export Error"), pm::MessageIcon::Warning);
         } else {
-            m_strText = pm::toQString(file.GetText());
+            m_strText = pm::toQString(text);
             m_editText->setPlainText(m_strText);
         }
     }

@@ -1,5 +1,6 @@
 #include "desktop/common/dialogs/CPMR7IntroDlg.h"
 
+#include "foundation/files/PathFunctions.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/zip/CBWUnzipToMemory.h"
 #include "foundation/zip/CBWZipDir.h"
@@ -28,11 +29,12 @@ constexpr int kButtonLeft = 13;
 // Pictures are small; a larger entry is not read.
 constexpr std::size_t kPictureLimit = 16 * 1024 * 1024;
 
-void tell(const char *format, const std::string &name)
+// `note` is what the read adds for another user's link on the archive's way.
+void tell(const char *format, const std::string &name, const std::string &note = {})
 {
     std::string text(format);
     text.replace(text.find("%s"), 2, name);
-    pm::userInteraction().showMessage(text, "Error", pm::MessageIcon::Error);
+    pm::userInteraction().showMessage(text + note, "Error", pm::MessageIcon::Error);
 }
 
 } // namespace
@@ -63,7 +65,7 @@ bool CPMR7IntroDlg::LoadArchiveImage(const std::string &name, QImage &image)
     CBWZipDir directory;
     const pm::HostPath archive = pm::HostPath::fromNative(m_strArchivePath);
     if (m_strArchivePath.empty() || !directory.ReadDirectory(archive, "*").ok()) {
-        tell("Failed to init archive image: %s", name);
+        tell("Failed to init archive image: %s", name, pm::refusedReadNote(archive));
         return false;
     }
     const CBWZipEntryInfo *entry = directory.FindEntry(name);

@@ -4,13 +4,15 @@
 #include "desktop/common/interaction/QtText.h"
 
 #include "foundation/files/PathFunctions.h"
+#include "platform/HostFile.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,13 +85,22 @@ void CSelectFolderDialog::accept()
         path = directory().absolutePath();
     // A relative path names a folder below the one shown.
     path = withoutTrailingSeparators(directory().absoluteFilePath(path));
-    if (!QFileInfo(path).isDir()) {
+    const pm::HostPath folder = pm::HostPath::fromNative(pm::toUtf8(path));
+    // A folder behind another user's link is there, but not the author's to
+    // take, nor to make again.
+    struct stat info {};
+    const pm::Status looked = pm::lookAtFile(folder, info);
+    if (pm::isRefusedLink(looked)) {
+        pm::showMessageBox(this, pm::toQString(looked.message()),
+                           QApplication::applicationName(), pm::MessageIcon::Warning);
+        return;
+    }
+    if (!looked.ok() || !S_ISDIR(info.st_mode)) {
         const QString question = path + QStringLiteral("\n\n")
                                  + tr("This path does not exist. Do you want to create it?");
         if (pm::askYesNoBox(this, question, QApplication::applicationName(), true)) {
-            const pm::Status created =
-                pm::createFolderLevels(pm::HostPath::fromNative(pm::toUtf8(path)));
-            if (!created.ok() || !QFileInfo(path).isDir()) {
+            const pm::Status created = pm::createFolderLevels(folder);
+            if (!created.ok() || !pm::isFolder(folder.native())) {
                 pm::showMessageBox(this, tr("Could not create folder:") + QLatin1Char('\n') + path,
                                    QApplication::applicationName(), pm::MessageIcon::Warning);
                 return;

@@ -1,8 +1,8 @@
 #include "desktop/common/dialogs/CShellFolderDialog.h"
 
-#include <QDir>
 #include "desktop/common/dialogs/HostFileDialog.h"
 #include "desktop/common/interaction/QtText.h"
+#include "platform/HostFile.h"
 
 CShellFolderDialog::CShellFolderDialog(const QString &title, const QString &initialFolder,
                                        QWidget *owner)
@@ -12,7 +12,7 @@ CShellFolderDialog::CShellFolderDialog(const QString &title, const QString &init
 
 int CShellFolderDialog::DoModal()
 {
-    const bool known = !m_szInitialFolder.isEmpty() && QDir(m_szInitialFolder).exists();
+    const bool known = !m_szInitialFolder.isEmpty() && pm::isFolder(pm::toUtf8(m_szInitialFolder));
     const pm::HostPath chosen = pm::chooseHostPath(
         m_owner,
         {.caption = m_strTitle,

@@ -1,6 +1,7 @@
 #include "desktop/common/help/HelpWindow.h"
 
 #include "desktop/common/interaction/QtText.h"
+#include "platform/HostFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -15,12 +17,67 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace pm {
 
 namespace {
 
 const QString kContentsPage = QStringLiteral("index.htm");
+
+// A text in place of a page.
+QString messagePage(const QString &message)
+{
+    return QStringLiteral("<html><body><p>%1</p></body></html>").arg(message.toHtmlEscaped());
+}
+
+// The help's pages and their pictures are read as every file the program
+// reads, not by the browser itself: a page or picture behind another user's
+// link is not shown, and a page says why in its place.
+class HelpBrowser final : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QUrl url = name.isRelative() ? source().resolved(name) : name;
+        if (url.scheme() == QLatin1String("qrc"))
+            return QTextBrowser::loadResource(type, name);
+        // Nothing is left for the document to read by itself.
+        if (!url.isLocalFile())
+            return QByteArray();
+        const bool page = type == QTextDocument::HtmlResource;
+        std::string bytes;
+        const Status read = readWholeFile(HostPath::fromNative(toUtf8(url.toLocalFile())), bytes,
+                                          page ? kTextFileLimit : kImageFileLimit);
+        if (!read.ok()) {
+            // Something, even nothing, for a picture: the document would
+            // otherwise read the file itself.
+            return page ? QVariant(messagePage(toQString(read.message()))) : QVariant(QByteArray());
+        }
+        return QByteArray(bytes.data(), qsizetype(bytes.size()));
+    }
+};
+
+// What stands at a page's path: a regular file, or another user's link on
+// its way (told in place of the page).
+struct PageLook
+{
+    bool page = false;
+    Status refused;
+};
+
+PageLook lookAtPage(const QString &path)
+{
+    struct stat info {};
+    const Status looked = lookAtFile(HostPath::fromNative(toUtf8(path)), info);
+    PageLook look;
+    look.page = looked.ok() && S_ISREG(info.st_mode);
+    if (isRefusedLink(looked))
+        look.refused = looked;
+    return look;
+}
 
 QToolButton *toolButton(QWidget *parent, const QString &text, const QString &themeIcon,
                         QStyle::StandardPixmap fallback)
@@ -37,7 +94,7 @@ QToolButton *toolButton(QWidget *parent, const QString &text, const QString &the
 
 HelpWindow::HelpWindow(QWidget *parent)
     : QWidget(parent, Qt::Window),
-      m_browser(new QTextBrowser(this)),
+      m_browser(new HelpBrowser(this)),
       m_back(toolButton(this, tr("Back"), QStringLiteral("go-previous"), QStyle::SP_ArrowBack)),
       m_forward(toolButton(this, tr("Forward"), QStringLiteral("go-next"), QStyle::SP_ArrowForward)),
       m_contents(toolButton(this, tr("Contents"), QStringLiteral("go-home"), QStyle::SP_DirHomeIcon))
@@ -85,9 +142,14 @@ bool HelpWindow::ShowHelpPage(std::string_view helpFilePath, std::string_view pa
         return false;
     const QString path = QDir(m_folder).absoluteFilePath(file);
     // The page must lie inside the help folder and exist.
-    if (!QDir::cleanPath(path).startsWith(QDir::cleanPath(m_folder) + QLatin1Char('/'))
-        || !QFileInfo(path).isFile())
+    if (!QDir::cleanPath(path).startsWith(QDir::cleanPath(m_folder) + QLatin1Char('/')))
         return false;
+    if (const PageLook look = lookAtPage(path); !look.refused.ok()) {
+        showMessage(toQString(look.refused.message()));
+        return true;
+    } else if (!look.page) {
+        return false;
+    }
     QUrl url = QUrl::fromLocalFile(path);
     if (!anchor.isEmpty())
         url.setFragment(anchor);
@@ -99,8 +161,12 @@ bool HelpWindow::ShowHelpPage(std::string_view helpFilePath, std::string_view pa
 void HelpWindow::ShowHelpMessage(std::string_view helpFilePath, std::string_view message)
 {
     m_folder = helpFolderOf(helpFilePath);
-    m_browser->setHtml(QStringLiteral("<html><body><p>%1</p></body></html>")
-                           .arg(toQString(message).toHtmlEscaped()));
+    showMessage(toQString(message));
+}
+
+void HelpWindow::showMessage(const QString &message)
+{
+    m_browser->setHtml(messagePage(message));
     m_showsMessage = true;
     showFor(QApplication::activeModalWidget());
 }
@@ -152,8 +218,12 @@ QString HelpWindow::currentPage() const
 
 void HelpWindow::showContents()
 {
+    if (m_folder.isEmpty())
+        return;
     const QString path = QDir(m_folder).absoluteFilePath(kContentsPage);
-    if (!m_folder.isEmpty() && QFileInfo(path).isFile())
+    if (const PageLook look = lookAtPage(path); !look.refused.ok())
+        showMessage(toQString(look.refused.message()));
+    else if (look.page)
         m_browser->setSource(QUrl::fromLocalFile(path));
 }
 

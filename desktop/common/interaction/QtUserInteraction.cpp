@@ -8,6 +8,7 @@
 #include "desktop/common/core/FileFilters.h"
 
 #include "platform/DesktopOpen.h"
+#include "platform/HostFile.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ HostPath QtUserInteraction::chooseFile(std::string_view caption, const HostPath 
         dialog.setDefaultSuffix(toQString(defaultSuffixOf(filter)));
     const QFileInfo start(toQString(startPath.native()));
     if (!startPath.empty()) {
-        if (start.isDir()) {
+        if (isFolder(startPath.native())) {
             dialog.setDirectory(start.absoluteFilePath());
         } else {
             dialog.setDirectory(start.absolutePath());

@@ -4,6 +4,7 @@
 #include "desktop/common/controls/drawn/CStaticImage.h"
 #include "document/CDesignDoc.h"
 #include "foundation/files/CDirectoryManager.h"
+#include "platform/HeldFolder.h"
 #include "platform/PathNames.h"
 #include "project/storage/ProjectFileStatus.h"
 #include "project/build/CBuildConfig.h"
@@ -48,11 +49,18 @@ void refuse(std::string_view text, QWidget *field)
         field->setFocus();
 }
 
-// Anything there, a dangling link included.
+// Anything there, a dangling link included: the folder is reached as every
+// read reaches one (behind another user's link nothing is there), the name
+// in it looked at as it stands.
 bool anythingAt(const pm::HostPath &path)
 {
+    pm::HeldFolder folder;
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    const pm::HostPath above = path.folder();
+    return pm::HeldFolder::openToRead(above.empty() ? pm::HostPath::fromNative(".") : above,
+                                      folder)
+               .ok() &&
+           folder.stat(path.fileName(), info).ok();
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "desktop/designer/tools/CScanVBProjectDlg.h"
 #include "desktop/common/dialogs/HostFileDialog.h"
 
+#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/controls/DialogButtons.h"
 
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 CScanVBProjectDlg::CScanVBProjectDlg(QWidget *parent) : QDialog(parent)
 {
@@ -69,9 +71,16 @@ void CScanVBProjectDlg::OnBrowse()
 void CScanVBProjectDlg::accept()
 {
     const QString path = m_project->text().trimmed();
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        pm::userInteraction().showMessage(kNoProject, "Scan Visual Basic Project",
-                                          pm::MessageIcon::Warning);
+    // Looked at as every file the program reads: one behind another user's
+    // link is refused, the link named.
+    struct stat info {};
+    const pm::HostPath file = pm::HostPath::fromNative(pm::toUtf8(path));
+    const pm::Status looked =
+        path.isEmpty() ? pm::Status::failure({}) : pm::lookAtFile(file, info);
+    if (!looked.ok() || !S_ISREG(info.st_mode)) {
+        pm::userInteraction().showMessage(pm::isRefusedLink(looked) ? looked.message()
+                                                                    : std::string(kNoProject),
+                                          "Scan Visual Basic Project", pm::MessageIcon::Warning);
         m_project->setFocus();
         return;
     }

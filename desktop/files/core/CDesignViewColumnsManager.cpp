@@ -5,6 +5,7 @@
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
 #include "platform/HeldFolder.h"
+#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 
 #include <cerrno>
@@ -21,7 +22,7 @@ constexpr std::int64_t kMaxWidth = 100000;
 bool fileExists(const pm::HostPath &path)
 {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return pm::lookAtFile(path, info).ok() && S_ISREG(info.st_mode);
 }
 
 // The document of a column file, or false when it cannot be read or its root
@@ -57,13 +58,19 @@ void CDesignViewColumnsManager::Load()
         ReadColumns(user);
         return;
     }
-    if (!fileExists(m_defaultPath)) {
+    // Behind another user's link the file is there, but refused: the load
+    // says so, naming the link.
+    struct stat info {};
+    const pm::Status looked = pm::lookAtFile(m_defaultPath, info);
+    const bool refused = pm::isRefusedLink(looked);
+    if (!refused && !(looked.ok() && S_ISREG(info.st_mode))) {
         reportError("Failed to find column defaults file: " + m_defaultPath.native());
         return;
     }
     CXmlDocument defaults;
-    if (!loadColumnsFile(m_defaultPath, defaults)) {
-        reportError("Failed to load column defaults file: " + m_defaultPath.native());
+    if (refused || !loadColumnsFile(m_defaultPath, defaults)) {
+        reportError("Failed to load column defaults file: " + m_defaultPath.native() +
+                    pm::refusedLinkNote(looked));
         return;
     }
     ReadColumns(defaults);

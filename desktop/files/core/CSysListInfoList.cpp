@@ -1,13 +1,13 @@
 #include "desktop/files/core/CSysListInfoList.h"
 
 #include "foundation/text/CaseFold.h"
-#include <unistd.h>
+#include "platform/HostFile.h"
 
 namespace {
 
 bool anythingAt(const pm::HostPath &path)
 {
-    return !path.empty() && ::access(path.c_str(), F_OK) == 0;
+    return pm::pathExists(path);
 }
 
 bool isSeparator(char c)

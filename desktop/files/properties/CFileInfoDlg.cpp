@@ -3,6 +3,7 @@
 #include "foundation/executables/CBWGetFileVersionInfo.h"
 #include "desktop/common/interaction/PlainText.h"
 #include "desktop/common/interaction/QtText.h"
+#include "platform/HostFile.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -12,31 +13,39 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 CFileInfoDlg::CFileInfoDlg(const std::string &hostPath, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FileInformation"));
     const QString path = pm::toQString(hostPath);
-    const QFileInfo info(path);
-    setWindowTitle(QStringLiteral("%1 Properties").arg(info.fileName()));
+    const pm::HostPath file = pm::HostPath::fromNative(hostPath);
+    // Looked at as every file the program reads: nothing is shown of one
+    // behind another user's link.
+    struct stat info {};
+    const bool found = pm::lookAtFile(file, info).ok();
+    const QString name = pm::toQString(std::string(file.fileName()));
+    setWindowTitle(QStringLiteral("%1 Properties").arg(name));
     auto *layout = new QVBoxLayout(this);
     m_form = new QFormLayout;
     layout->addLayout(m_form);
 
-    addRow(QStringLiteral("Name:"), info.fileName());
-    addRow(QStringLiteral("Location:"), info.absolutePath());
-    const qint64 bytes = info.size();
+    addRow(QStringLiteral("Name:"), name);
+    addRow(QStringLiteral("Location:"), QFileInfo(path).absolutePath());
+    const qint64 bytes = found ? qint64(info.st_size) : 0;
     addRow(QStringLiteral("Size:"),
            QStringLiteral("%1 bytes").arg(QLocale::c().toString(bytes)));
-    const auto when = [](const QDateTime &time) {
-        return time.isValid() ? time.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"))
-                              : QString();
+    const auto when = [found](const timespec &time) {
+        return found ? QDateTime::fromSecsSinceEpoch(time.tv_sec, Qt::UTC)
+                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'"))
+                     : QString();
     };
-    addRow(QStringLiteral("Modified:"), when(info.lastModified()));
-    addRow(QStringLiteral("Accessed:"), when(info.lastRead()));
+    addRow(QStringLiteral("Modified:"), when(info.st_mtim));
+    addRow(QStringLiteral("Accessed:"), when(info.st_atim));
     QStringList attributes;
-    if (!info.isWritable())
+    if (found && (info.st_mode & S_IWUSR) == 0)
         attributes << QStringLiteral("Read-only");
-    if (info.isHidden())
+    if (name.startsWith(QLatin1Char('.')))
         attributes << QStringLiteral("Hidden");
     addRow(QStringLiteral("Attributes:"),
            attributes.isEmpty() ? QStringLiteral("Normal")

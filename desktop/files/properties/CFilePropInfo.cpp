@@ -2,6 +2,7 @@
 
 #include "document/CDesignDoc.h"
 #include "foundation/text/CaseFold.h"
+#include "platform/HostFile.h"
 #include "platform/UserInteraction.h"
 #include "project/storage/DocumentPaths.h"
 #include "desktop/common/controls/CPMREdit.h"
@@ -14,12 +15,13 @@
 #include "desktop/files/properties/PageParts.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 using namespace pm::pages;
 
@@ -160,7 +162,14 @@ void CFilePropInfo::OnDetails()
     // project's, and one on a Windows drive is no file here.
     CDesignDoc *doc = m_pView ? m_pView->GetDocument() : nullptr;
     const pm::HostPath file = doc ? doc->HostPathOf(stored) : pm::HostPath::fromStoredText(stored);
-    if (!QFileInfo(pm::toQString(file.native())).isFile())
+    struct stat info {};
+    const pm::Status looked = pm::lookAtFile(file, info);
+    if (pm::isRefusedLink(looked)) {
+        pm::showMessageBox(this, pm::toQString(looked.message()), QStringLiteral("Error"),
+                           pm::MessageIcon::Warning);
+        return;
+    }
+    if (!looked.ok() || !S_ISREG(info.st_mode))
         return;
     CFileInfoDlg dialog(file.native(), this);
     dialog.exec();

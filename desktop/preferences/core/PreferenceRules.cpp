@@ -1,11 +1,10 @@
 #include "desktop/preferences/core/PreferenceRules.h"
 
+#include "platform/HeldFolder.h"
 #include "platform/PathNames.h"
 #include "foundation/text/CBWDelimitedString.h"
 
 #include <algorithm>
-#include <dirent.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unordered_set>
 
@@ -37,12 +36,6 @@ std::string_view trimBlanks(std::string_view text)
         return {};
     const auto last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
-}
-
-bool isRegularFile(const HostPath &path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -142,22 +135,22 @@ std::optional<int> autoSaveTimerChange(bool wasEnabled, int oldInterval, bool en
 
 std::vector<HostPath> installedDictionaryPairs(const HostPath &folder)
 {
+    // Listed and looked at as every folder the program reads: a dictionary
+    // behind another user's link is none of this user's.
+    HeldFolder held;
     std::vector<std::string> names;
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir)
+    if (!HeldFolder::openToRead(folder, held).ok() || !held.list(names).ok())
         return {};
-    while (const dirent *entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dic") == 0)
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    const auto regularFile = [&held](const std::string &name) {
+        struct stat info {};
+        return held.lookFollowing(name, info).ok() && S_ISREG(info.st_mode);
+    };
     std::vector<HostPath> pairs;
     for (const std::string &name : names) {
-        const HostPath dic = folder / name;
-        const HostPath aff = folder / (name.substr(0, name.size() - 4) + ".aff");
-        if (isRegularFile(dic) && isRegularFile(aff))
-            pairs.push_back(dic);
+        if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".dic") != 0)
+            continue;
+        if (regularFile(name) && regularFile(name.substr(0, name.size() - 4) + ".aff"))
+            pairs.push_back(folder / name);
     }
     return pairs;
 }

@@ -2,7 +2,9 @@
 
 #include "project/screens/drawing/HeadlessImage.h"
 #include "project/screens/drawing/ImageFileFilter.h"
+#include "platform/HostFile.h"
 #include "desktop/files/CAddTreeFileDialog.h"
+#include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/WindowProfile.h"
 #include "desktop/settings/core/appearance/ImagePreviewRules.h"
@@ -173,12 +175,18 @@ void CImagePreviewFileDlg::OnFileNameChange(const QString &path)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The file is read as the screens read it, in the format its bytes show,
     // so every kind the filter offers is previewed at its own depth.
+    // Its bytes are read as every file the program reads: a picture behind
+    // another user's link is not previewed, and the author is told so once.
     pm::HeadlessImage file;
     QImage image;
-    if (!path.isEmpty()
-        && file.LoadFile(pm::HostPath::fromNative(pm::toUtf8(path)), CISImageEx::kFormatAuto, 0)
-               == pm::ImageCodeOk)
+    const pm::HostPath chosen = pm::HostPath::fromNative(pm::toUtf8(path));
+    std::string bytes;
+    const pm::Status read = path.isEmpty() ? pm::Status::failure({})
+                                           : pm::readWholeFile(chosen, bytes, pm::kImageFileLimit);
+    if (read.ok() &&
+        file.LoadFileBytes(&bytes, chosen, CISImageEx::kFormatAuto, 0) == pm::ImageCodeOk)
         image = pictureOf(file.Pixels());
+    const bool refused = pm::isRefusedLink(read);
     if (!image.isNull()) {
         m_image = image;
         m_loaded = true;
@@ -197,6 +205,13 @@ void CImagePreviewFileDlg::OnFileNameChange(const QString &path)
     }
     QApplication::restoreOverrideCursor();
     m_frame->update();
+    if (refused && path != m_refusedPath) {
+        m_refusedPath = path;
+        pm::showMessageBox(this, pm::toQString(read.message()), QStringLiteral("Error"),
+                           pm::MessageIcon::Warning);
+    } else if (!refused) {
+        m_refusedPath.clear();
+    }
 }
 
 int CImagePreviewFileDlg::ComputeScale() const

@@ -32,7 +32,9 @@ public:
     // Shows or hides the preview and its labels as the check box says, and
     // reads the selection again when shown.
     void UpdatePreviewVisibility();
-    // Loads `path` into the preview (while the preview is on) and repaints.
+    // Loads `path` into the preview (while the preview is on) and repaints;
+    // a file behind another user's link is told (once while it stays
+    // selected), the link and its owner named.
     void OnFileNameChange(const QString &path);
     // The percentage the image is drawn at in the frame (0: its own size).
     int ComputeScale() const;
@@ -70,4 +72,5 @@ private:
     QLabel *m_depthCaption;
     QLabel *m_depth;
     QWidget *m_frame;
+    QString m_refusedPath;
 };

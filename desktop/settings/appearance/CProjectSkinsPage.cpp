@@ -5,6 +5,7 @@
 #include "foundation/files/CDirectoryManager.h"
 #include "foundation/text/CaseFold.h"
 #include "platform/HostFile.h"
+#include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/WindowProfile.h"
 #include "desktop/files/CAddTreeFileDialog.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -184,13 +186,20 @@ void CProjectSkinsPage::OnBrowseSkin()
          .objectName = QStringLiteral("SelectSkinFile")});
     if (picked.empty())
         return;
+    // A skin behind another user's link is not taken: the author is told.
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(picked, info); pm::isRefusedLink(looked)) {
+        pm::showMessageBox(this, pm::toQString(looked.message()), QStringLiteral("Error"),
+                           pm::MessageIcon::Warning);
+        return;
+    }
     const QString chosen = pm::toQString(picked.native());
-    const QFileInfo info(chosen);
+    const QFileInfo chosenFile(chosen);
     m_file = pm::toUtf8(QDir::toNativeSeparators(chosen));
     loadControls();
     updateStates();
     FillSubStyles(m_subStyle);
     profile.WriteProfileString(kSkinSection, "LastSkinFolder",
-                               pm::toUtf8(QDir::toNativeSeparators(info.absolutePath())));
-    profile.WriteProfileString(kSkinSection, "LastExt", pm::toUtf8(info.suffix()));
+                               pm::toUtf8(QDir::toNativeSeparators(chosenFile.absolutePath())));
+    profile.WriteProfileString(kSkinSection, "LastExt", pm::toUtf8(chosenFile.suffix()));
 }

@@ -2,6 +2,7 @@
 #include "desktop/common/dialogs/HostFileDialog.h"
 #include "desktop/common/help/ContextHelp.h"
 
+#include "foundation/files/PathFunctions.h"
 #include "project/screens/languages/CPMRLanguageFile.h"
 #include "platform/UserInteraction.h"
 #include "project/screens/languages/CPMRLanguageMapManager.h"
@@ -279,7 +280,9 @@ void CLanguageManager::OnImportFile(const std::string &path)
 {
     CPMRLanguageFile file;
     if (!LoadLanguageFileXml(path, &file)) {
-        warn(this, "Failed to open the Pellmoor language file: \r\n" + path,
+        warn(this,
+             "Failed to open the Pellmoor language file: \r\n" + path +
+                 pm::refusedReadNote(pm::HostPath::fromNative(path)),
              "Error opening language file");
         return;
     }

@@ -6,6 +6,7 @@
 #include "desktop/settings/core/project/ProjectSettingsRules.h"
 
 #include "foundation/files/CDirectoryManager.h"
+#include "platform/HostFile.h"
 #include "project/build/CBuildConfigManager.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <filesystem>
 
 namespace {
 
@@ -105,9 +105,10 @@ CNewThemeName::CNewThemeName(QWidget *parent) : QDialog(parent)
 void CNewThemeName::accept()
 {
     m_strName = m_name->text();
+    // Reached as every read reaches a file: behind another user's link
+    // nothing is the author's.
     const auto exists = [](const std::string &path) {
-        std::error_code error;
-        return std::filesystem::exists(path, error);
+        return pm::pathExists(pm::HostPath::fromNative(path));
     };
     const std::string problem =
         pm::newThemeNameProblem(pm::toUtf8(m_strName),

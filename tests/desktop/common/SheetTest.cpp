@@ -9,7 +9,9 @@
 #include "desktop/common/help/HelpWindow.h"
 #include "desktop/common/interaction/WindowProfile.h"
 
+#include "platform/HostFile.h"
 #include "support/RecordingInteraction.h"
+#include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
@@ -33,6 +35,9 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -211,6 +216,47 @@ TEST(Sheet, F1AndHelpShowTheActivePagesMappedPage)
     EXPECT_FALSE(help.ShowTopicPath("/Missing.htm"));
     EXPECT_FALSE(help.ShowTopicPath("/../Data/_help_map.xml"));
     EXPECT_TRUE(window.currentPage().endsWith(QStringLiteral("/Docs/help/index.htm")));
+}
+
+// A help page that is another user's link, in a help folder others may
+// write, is not shown: the window says why in its place, naming the link and
+// its owner, also when a page's link leads there. The user's own link is
+// shown.
+TEST(Sheet, AHelpPageThroughAnotherUsersLinkIsNotShownAndSaysWhy)
+{
+    pm::test::TempDir dir;
+    std::filesystem::create_directories(dir.file("home/private"));
+    const std::string secret = dir.file("home/private/Notes.htm");
+    pm::test::writeBytes(secret, "<html><body><p>private notes</p></body></html>");
+    ASSERT_EQ(::chmod(dir.file("home/private").c_str(), 0700), 0);
+    const std::string help = dir.file("Docs/help");
+    pm::test::makeSharedFolder(help);
+    const std::string link = help + "/Page.htm";
+    std::string why;
+    if (!pm::test::makeOthersLink(secret, link, why))
+        GTEST_SKIP() << why;
+    std::filesystem::create_symlink(secret, help + "/Mine.htm");
+    pm::test::writeBytes(help + "/index.htm",
+                         "<html><body><a href=\"Page.htm\">on</a></body></html>");
+    const std::string refusal = "The link \"" + link + "\" to \"" + secret +
+                                "\" belongs to another user (" +
+                                pm::ownerName(pm::test::kAnotherUser) + ") and is not followed";
+    const std::string helpFile = dir.file("Docs/pmrhelp.chm");
+
+    pm::HelpWindow window;
+    EXPECT_TRUE(window.ShowHelpPage(helpFile, "/Page.htm")) << "told in the window";
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.currentPage().isEmpty());
+    EXPECT_EQ(window.browser()->toPlainText().trimmed().toStdString(), refusal);
+
+    window.showContents();
+    EXPECT_TRUE(window.currentPage().endsWith(QStringLiteral("/index.htm")));
+    window.browser()->setSource(QUrl(QStringLiteral("Page.htm")));
+    EXPECT_EQ(window.browser()->toPlainText().trimmed().toStdString(), refusal)
+        << "a page's link is read as the window reads its pages";
+
+    EXPECT_TRUE(window.ShowHelpPage(helpFile, "/Mine.htm"));
+    EXPECT_EQ(window.browser()->toPlainText().trimmed(), QStringLiteral("private notes"));
 }
 
 TEST(Sheet, HelpFromTheRunningSheetStandsAboveItOnScreenAndTakesInput)

@@ -113,6 +113,36 @@ TEST(SmallControls, AStaticImageFitsItsPictureOrShowsOnlyItsBorder)
     EXPECT_EQ(shown.pixelColor(199, 199), QColor(Qt::red));
 }
 
+// A picture behind another user's link is not shown: the area says why,
+// naming the link and its owner. The author's own link shows the picture.
+TEST(SmallControls, AStaticImageBehindAnotherUsersLinkSaysWhyInstead)
+{
+    pm::test::TempDir dir;
+    const QByteArray png = pngBytes(QSize(20, 10), Qt::red);
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(dir.path(), "side.png",
+                                                 std::string_view(png.data(), png.size()),
+                                                 linked, why))
+        GTEST_SKIP() << why;
+    CStaticImage refused;
+    refused.resize(200, 120);
+    refused.SetFileName(QString::fromStdString(linked.othersLink));
+    (void)refused.grab();
+    EXPECT_FALSE(refused.IsLoaded());
+    EXPECT_EQ(refused.Problem().toStdString(),
+              "Cannot show " + linked.othersLink + ": " + linked.refusal);
+    EXPECT_FALSE(refused.toolTip().isEmpty());
+
+    CStaticImage own;
+    own.resize(20, 10);
+    own.SetFileName(QString::fromStdString(linked.ownLink));
+    (void)own.grab();
+    EXPECT_TRUE(own.IsLoaded());
+    EXPECT_TRUE(own.Problem().isEmpty());
+    EXPECT_EQ(own.Image().pixelColor(5, 5), QColor(Qt::red));
+}
+
 TEST(SmallControls, APopupMenuButtonAsksForItsMenuOnlyFromTheArrow)
 {
     CPopupMenuButton button(QStringLiteral("Add"));

@@ -220,6 +220,26 @@ TEST(FileCommands, EnablingFollowsTheRowsTheSelectionAndTheClipboard)
     t.doc->SetBuilding(0);
 }
 
+// A file dropped on the list that is another user's link to the author's
+// private file is not added: the author is told, the link and its owner
+// named. The author's own link to it is added.
+TEST(FileCommands, AFileThroughAnotherUsersLinkIsNotAddedAndIsTold)
+{
+    CommandsFixture t;
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(t.f.file("links"), "secret.txt",
+                                                 "the author's private data", linked, why))
+        GTEST_SKIP() << why;
+    t.drop(0, {QString::fromStdString(linked.othersLink), QString::fromStdString(linked.ownLink)});
+    EXPECT_EQ(t.names(0), std::vector<std::string>{"Mine-secret.txt"});
+    const std::string told =
+        "Failed to add file: " + linked.othersLink + " (" + linked.refusal + ")";
+    EXPECT_TRUE(std::any_of(t.ui.messages.begin(), t.ui.messages.end(),
+                            [&](const auto &message) { return message.text == told; }))
+        << "told: " << told;
+}
+
 // Open File with the desktop's opener as it may stand: absent (no program to
 // open anything), unable to find a program for the file, told the file is
 // gone, or opening it. A failure is said, with the path and the reason.

@@ -31,6 +31,7 @@
 #include "desktop/settings/languages/CLanguageManager.h"
 #include "desktop/settings/packages/CPackagePropertiesDlg.h"
 #include "desktop/settings/packages/CPackagesPage.h"
+#include "desktop/settings/core/packages/PackageStrings.h"
 #include "desktop/settings/reports/CProjectReportDialog.h"
 
 #include <QAction>
@@ -362,6 +363,40 @@ TEST(PackageSheets, ExportedStringsImportBackAndUndoTakesTheImportAlone)
     EXPECT_TRUE(t.doc->IsModified());
 }
 
+// A team strings file that is another member's link to the author's private
+// translation is not imported: the author is told, the link and its owner
+// named, and the package keeps its texts. The author's own link is imported.
+TEST(PackageSheets, StringsThroughAnotherUsersLinkAreNotImported)
+{
+    PackageFrame t;
+    std::string text = WritePackageStrings(*t.doc->m_Content.m_Packages[0],
+                                           *t.doc->m_Content.m_Packages[0]->m_Languages[1]);
+    text.replace(text.find("Dokumente<"), 9, "Vertraulich");
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(t.f.file("links"), "Docs_German.xml", text, linked,
+                                                 why))
+        GTEST_SKIP() << why;
+    t.onPackagesPage([&](CPackagesPage &page, CBWResizePropSheet &sheet) {
+        QTreeWidget &tree = *page.Tree();
+        tree.setCurrentItem(packageItem(tree, QStringLiteral("Docs")));
+        t.ui.files = {linked.othersLink};
+        page.AdvancedMenu()->actions().back()->trigger();
+        EXPECT_EQ(t.ui.asked.back().caption, "Import Language Strings");
+        ASSERT_FALSE(t.ui.messages.empty());
+        EXPECT_EQ(t.ui.messages.back().text, "Failed to load language file: " +
+                                                 linked.othersLink + " (" + linked.refusal + ")");
+        EXPECT_EQ(message(*t.doc->m_Content.m_Packages[0], 1, "IDS_PACKAGE_NAME"), "Dokumente")
+            << "nothing of the private translation";
+
+        t.ui.files = {linked.ownLink};
+        page.AdvancedMenu()->actions().back()->trigger();
+        EXPECT_EQ(t.ui.messages.back().text, "Messages imported successfully.");
+        EXPECT_EQ(message(*t.doc->m_Content.m_Packages[0], 1, "IDS_PACKAGE_NAME"), "Vertraulich");
+        ASSERT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
+    });
+}
+
 TEST(PackageSheets, CopiedPackagesPasteWithTheirFilesAndATakenIdGetsACounter)
 {
     PackageFrame t;
@@ -585,6 +620,71 @@ TEST(PackageSheets, AnAddLanguageDialogWithNothingToOfferSaysWhy)
             << hint.toStdString();
         EXPECT_TRUE(hint.contains(QString::fromLatin1(row.reason))) << hint.toStdString();
     }
+}
+
+// The Languages page's Import refuses a team language file that is another
+// member's link to the author's private one: the error names the link and
+// its owner, and the project gains no language. The author's own link is
+// imported.
+TEST(PackageSheets, LanguagesImportRefusesAFileThroughAnotherUsersLinkNamingIt)
+{
+    PackageFrame t;
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(
+            t.f.file("links"), "french.xml",
+            "<PMR70Messages><Language><Name>French</Name><Primary>12</Primary>"
+            "<Secondary>1</Secondary></Language><Messages><IDS_OK>OK</IDS_OK>"
+            "</Messages></PMR70Messages>",
+            linked, why))
+        GTEST_SKIP() << why;
+    QString caption, refusal;
+    ModalDialogDriver driver([&](QWidget &window) {
+        auto *sheet = qobject_cast<CBWResizePropSheet *>(&window);
+        ASSERT_NE(sheet, nullptr);
+        auto *page = qobject_cast<CLanguageManager *>(sheet->GetPage(0));
+        ASSERT_NE(page, nullptr);
+        const auto chooseInDialog = [](const std::string &path) {
+            return [path](QWidget &dialog) {
+                auto *files = qobject_cast<QFileDialog *>(&dialog);
+                ASSERT_NE(files, nullptr);
+                pm::test::selectFileAsUser(*files, QString::fromStdString(path));
+                static_cast<QDialog *>(files)->accept();
+            };
+        };
+        std::unique_ptr<ModalDialogDriver> box;
+        {
+            ModalDialogDriver choose([&](QWidget &dialog) {
+                box = std::make_unique<ModalDialogDriver>([&](QWidget &shown) {
+                    caption = shown.windowTitle();
+                    if (auto *messageBox = qobject_cast<QMessageBox *>(&shown))
+                        refusal = messageBox->text();
+                    pm::test::clickButton(shown, QStringLiteral("OK"));
+                });
+                chooseInDialog(linked.othersLink)(dialog);
+            });
+            QTest::mouseClick(page->ImportButton(), Qt::LeftButton);
+            EXPECT_TRUE(choose.ran());
+        }
+        EXPECT_TRUE(box && box->ran());
+        CLanguagesListCtrl *list = page->List();
+        EXPECT_EQ(list->GetRowCount(), 2) << "no language of the private file";
+        {
+            ModalDialogDriver choose(chooseInDialog(linked.ownLink));
+            QTest::mouseClick(page->ImportButton(), Qt::LeftButton);
+            EXPECT_TRUE(choose.ran());
+        }
+        ASSERT_EQ(list->GetRowCount(), 3);
+        EXPECT_EQ(list->GetCellTextAt(2, 0), "French");
+        ASSERT_TRUE(pm::test::clickButton(*sheet, QStringLiteral("OK")));
+    });
+    t.frame->action(pm::ID_LANGUAGES)->trigger();
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(caption.toStdString(), "Error opening language file");
+    EXPECT_EQ(refusal.toStdString(), "Failed to open the Pellmoor language file: \r\n" +
+                                         linked.othersLink + " (" + linked.refusal + ")");
+    ASSERT_EQ(t.doc->m_Content.m_Languages.size(), 3u);
+    EXPECT_EQ(t.doc->m_Content.m_Languages[2]->m_msgFile, linked.ownLink);
 }
 
 TEST(PackageSheets, LanguagesImportAMessageFileOnceAndShowThePageOnMoreLanguages)

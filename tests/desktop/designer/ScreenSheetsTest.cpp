@@ -577,6 +577,16 @@ TEST(ScreenSheets, TheGalleryShowsAScreensNameAndDescriptionAsWritten)
     EXPECT_EQ(pm::test::readBytes(secret), "the author's own");
 }
 
+// The first message of the page's first screen, which is selected.
+CPMRMessageID *firstScreensFirstMessage(CScreensManagerPage &page)
+{
+    selectOnly(page, 0);
+    const CPMRScreenBase *screen = page.Model().SelectedScreen();
+    if (screen == nullptr || screen->GetLanguages().empty())
+        return nullptr;
+    return screen->GetLanguages().front()->m_messages.front().get();
+}
+
 TEST(ScreenSheets, StringsExportedAndImportedBack)
 {
     ScreenSheetFixture t;
@@ -592,10 +602,8 @@ TEST(ScreenSheets, StringsExportedAndImportedBack)
     runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
         auto *page = showPage<CScreensManagerPage>(sheet, 1);
         ASSERT_NE(page, nullptr);
-        selectOnly(*page, 0);
-        CPMRScreenBase *screen = page->Model().SelectedScreen();
-        ASSERT_FALSE(screen->GetLanguages().empty());
-        CPMRMessageID *message = screen->GetLanguages().front()->m_messages.front().get();
+        CPMRMessageID *message = firstScreensFirstMessage(*page);
+        ASSERT_NE(message, nullptr);
         const std::string original = message->m_text;
         {
             ModalDialogDriver done([](QWidget &box) {
@@ -634,6 +642,70 @@ TEST(ScreenSheets, StringsExportedAndImportedBack)
         other->m_Type = 100;
         sheet.reject();
     });
+}
+
+// A team strings file that is another member's link to the author's private
+// translation is not imported into the screen: the error names the link and
+// its owner, and the screen keeps its texts. The author's own link is
+// imported.
+TEST(ScreenSheets, StringsThroughAnotherUsersLinkAreNotImported)
+{
+    ScreenSheetFixture t;
+    const std::string exported = t.f.file("welcome_strings.xml");
+    std::string chosen = exported;
+    pm::ScreenStringFileDialogs dialogs{
+        [&](QWidget *, const QString &, const std::string &) { return exported; },
+        [&](QWidget *, const std::string &) { return chosen; }};
+    pm::ScopedOverride<pm::ScreenStringFileDialogs> answering(dialogs);
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    QString refusal;
+    runSheet(t.frame->action(pm::ID_SCREENS), [&](CBWResizePropSheet &sheet) {
+        auto *page = showPage<CScreensManagerPage>(sheet, 1);
+        ASSERT_NE(page, nullptr);
+        CPMRMessageID *message = firstScreensFirstMessage(*page);
+        ASSERT_NE(message, nullptr);
+        message->m_text = "Team greeting";
+        {
+            ModalDialogDriver done([](QWidget &) {});
+            page->OnExportStrings(0);
+            EXPECT_TRUE(done.ran());
+        }
+        std::string text = pm::test::readBytes(exported);
+        ASSERT_NE(text.find("Team greeting"), std::string::npos);
+        text.replace(text.find("Team greeting"), 13, "Private greeting of the author");
+        if (!pm::test::linkPrivateFileIntoTeamFolder(t.f.file("links"), "strings.xml", text, linked,
+                                                     why)) {
+            sheet.reject();
+            return;
+        }
+        chosen = linked.othersLink;
+        {
+            ModalDialogDriver told([&](QWidget &box) {
+                if (auto *shown = qobject_cast<QMessageBox *>(&box))
+                    refusal = shown->text();
+                pm::test::clickButton(box, QStringLiteral("OK"));
+            });
+            page->Command(CScreensManagerPage::CmdImportLanguage)->trigger();
+            EXPECT_TRUE(told.ran());
+        }
+        EXPECT_EQ(message->m_text, "Team greeting") << "nothing of the private file";
+        chosen = linked.ownLink;
+        {
+            ModalDialogDriver done([](QWidget &box) {
+                EXPECT_EQ(qobject_cast<QMessageBox *>(&box)->text(),
+                          QStringLiteral("Messages imported successfully."));
+            });
+            page->Command(CScreensManagerPage::CmdImportLanguage)->trigger();
+            EXPECT_TRUE(done.ran());
+        }
+        EXPECT_EQ(message->m_text, "Private greeting of the author");
+        sheet.reject();
+    });
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    EXPECT_EQ(refusal.toStdString(), "Failed to load language file: " + linked.othersLink +
+                                         " (" + linked.refusal + ")");
 }
 
 TEST(ScreenSheets, TheProgressPageOffersItsPhasesScreensAndSwitchesItsGroup)

@@ -159,6 +159,43 @@ TEST(RegistryImportCommands, CancelInTheWorkingWindowStopsTheRegImport)
     EXPECT_EQ(e.editor.GetText(), "a = 1") << "cancelled before the first line";
 }
 
+// A team ".reg" file that is another member's link to the author's private
+// export is not imported: the error names the link and its owner, and no line
+// of it reaches the script. The author's own link is imported.
+TEST(RegistryImportCommands, ARegFileThroughAnotherUsersLinkIsRefusedNamingIt)
+{
+    pm::test::TempDir dir;
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(
+            dir.path(), "settings.reg",
+            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Private]\r\n\"Key\"=\"secret\"\r\n",
+            linked, why))
+        GTEST_SKIP() << why;
+    RegistryEditor e("a = 1");
+    e.editor.SetCaret(0, 5);
+    QString caption, text;
+    std::unique_ptr<ModalDialogDriver> error;
+    ModalDialogDriver open([&](QWidget &dialog) {
+        error = std::make_unique<ModalDialogDriver>(answer("OK", caption, text));
+        chooseRegFile(linked.othersLink)(dialog);
+    });
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdImportRegFile);
+    ASSERT_TRUE(open.ran());
+    ASSERT_TRUE(error && error->ran());
+    EXPECT_EQ(caption.toStdString(), "Error");
+    EXPECT_EQ(text.toStdString(), "Failed to import REG file:\r\nFailed to read file: " +
+                                      linked.othersLink + " (" + linked.refusal + ")");
+    EXPECT_EQ(e.editor.GetText(), "a = 1") << "nothing of the private export";
+
+    ModalDialogDriver own(chooseRegFile(linked.ownLink));
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdImportRegFile);
+    EXPECT_TRUE(own.ran());
+    EXPECT_NE(e.editor.GetText().find("\"Software\\\\Private\",\"Key\",\"secret\""),
+              std::string::npos)
+        << e.editor.GetText();
+}
+
 // Puts a Wine prefix in place of the design machine for one test.
 struct DesignMachine
 {

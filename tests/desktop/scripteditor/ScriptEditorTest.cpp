@@ -597,6 +597,47 @@ TEST(ScriptEditor, OpenAsksBeforeReplacingAndSaveKeepsTheEncoding)
     }
 }
 
+// Open refuses a team script that is another member's link to the author's
+// private script: the error names the link and its owner, and the editor
+// keeps its text. The author's own link is opened.
+TEST(ScriptEditor, OpenRefusesAScriptThroughAnotherUsersLinkNamingIt)
+{
+    pm::QtUserInteraction qt;
+    pm::ScopedUserInteraction scope(qt);
+    pm::test::TempDir dir;
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(dir.path(), "Setup.lua", "secret = 1\r\n",
+                                                 linked, why))
+        GTEST_SKIP() << why;
+    Editor e;
+    e.editor.SetText("local kept = 1");
+    e.editor.SetModified(false);
+    QString caption, text;
+    std::unique_ptr<ModalDialogDriver> failure;
+    ModalDialogDriver choose([&](QWidget &dialog) {
+        failure = std::make_unique<ModalDialogDriver>([&](QWidget &box) {
+            caption = box.windowTitle();
+            if (auto *shown = qobject_cast<QMessageBox *>(&box))
+                text = shown->text();
+            pm::test::clickButton(box, QStringLiteral("OK"));
+        });
+        chooseFile(linked.othersLink)(dialog);
+    });
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdOpen);
+    ASSERT_TRUE(choose.ran());
+    ASSERT_TRUE(failure && failure->ran());
+    EXPECT_EQ(caption.toStdString(), "Export Error");
+    EXPECT_EQ(text.toStdString(),
+              "Failed to load text file:\n\n" + linked.othersLink + " (" + linked.refusal + ")");
+    EXPECT_EQ(e.editor.GetText(), "local kept = 1") << "nothing of the private script";
+
+    ModalDialogDriver own(chooseFile(linked.ownLink));
+    e.editor.OnCommand(CBWCodeEditorWnd::CmdOpen);
+    EXPECT_TRUE(own.ran());
+    EXPECT_EQ(e.editor.GetText(), "secret = 1\r\n");
+}
+
 // The file dialog gives this machine's own paths: a "\" in a folder's name is
 // part of it, for the save as for the open.
 TEST(ScriptEditor, AScriptInAFolderWhoseNameHoldsABackslashIsSavedAndOpenedThere)

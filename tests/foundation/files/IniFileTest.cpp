@@ -307,3 +307,26 @@ TEST(IniFile, AFileBelowAFolderWhoseNameHoldsABackslashIsReadAndWrittenThere)
     EXPECT_EQ(readBytes(dir.file("x\\y/c.ini")), "[One]\r\nKey=written\r\n");
     EXPECT_EQ(readBytes(dir.file("x/y/c.ini")), "[One]\r\nKey=elsewhere\r\n");
 }
+
+// An INI file behind another user's link is no missing file read as empty:
+// its load fails naming the link and its owner, and nothing of the author's
+// file it leads to is read. The author's own link is read.
+TEST(IniFile, AFileThroughAnotherUsersLinkFailsNamingIt)
+{
+    TempDir dir;
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(dir.path(), "settings.ini",
+                                                 "[Private]\r\nKey=secret\r\n", linked, why))
+        GTEST_SKIP() << why;
+    pm::IniDocument refused;
+    const pm::Status loaded = refused.load(pm::HostPath::fromNative(linked.othersLink));
+    EXPECT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.message(),
+              "Cannot read the INI file \"" + linked.othersLink + "\": " + linked.refusal);
+    EXPECT_TRUE(refused.sectionNames().empty());
+
+    pm::IniDocument own;
+    ASSERT_TRUE(own.load(pm::HostPath::fromNative(linked.ownLink)).ok());
+    EXPECT_EQ(own.sectionLines("Private"), std::vector<std::string>{"Key=secret"});
+}

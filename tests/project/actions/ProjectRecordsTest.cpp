@@ -401,6 +401,33 @@ TEST(MsgTable, FailuresAreShownAndKeepTheTable)
     }
 }
 
+// A team INI file that is another member's link to the author's private
+// table is not read: the message names the link and its owner, and the table
+// keeps its messages. The author's own link is read.
+TEST(MsgTable, AFileThroughAnotherUsersLinkIsNotReadAndTheLinkIsNamed)
+{
+    pm::test::TempDir dir;
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(dir.path(), "english.ini",
+                                                 "[Notice]\r\nIDS_SECRET=private text\r\n",
+                                                 linked, why))
+        GTEST_SKIP() << why;
+    CMsgTable table;
+    table.AddMessage(0, "IDS_KEEP", "Notice", "kept");
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+    EXPECT_EQ(table.LoadIniFile(linked.othersLink), 1);
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text,
+              "Failed to get all sections (" + linked.refusal + ").");
+    EXPECT_EQ(table.GetMessage("IDS_KEEP"), "kept");
+    EXPECT_EQ(table.GetMessage("IDS_SECRET"), "Bad MsgID") << "nothing of the private table";
+
+    ASSERT_EQ(table.LoadIniFile(linked.ownLink), 0);
+    EXPECT_EQ(table.GetMessage("IDS_SECRET"), "private text");
+}
+
 TEST(MsgTable, WritesEscapedTextsAndReadsThemBackAsWritten)
 {
     pm::test::TempDir dir;

@@ -5,6 +5,7 @@
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/SavedPlacement.h"
 #include "desktop/common/controls/DialogButtons.h"
+#include "platform/HostFile.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include <filesystem>
 
 namespace {
 
@@ -90,8 +90,7 @@ void CExportScreenDlg::accept()
         m_name->selectAll();
         return;
     }
-    std::error_code ec;
-    if (!m_gallery.empty() && std::filesystem::exists(m_gallery + "/" + name, ec)
+    if (!m_gallery.empty() && pm::pathExists(pm::HostPath::fromNative(m_gallery + "/" + name))
         && !pm::askYesNoBox(this, QString::fromLatin1(pm::kEntryExists),
                             QStringLiteral("Confirm"), false))
         return;

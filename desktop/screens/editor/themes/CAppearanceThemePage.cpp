@@ -3,6 +3,7 @@
 #include "document/CDesignDoc.h"
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/Archive.h"
+#include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
 #include "desktop/screens/editor/core/gallery/ScreenGallery.h"
 #include "desktop/screens/editor/thumbnails/CScreenPreviewWindow.h"
@@ -25,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
@@ -271,8 +271,7 @@ void CAppearanceThemePage::OnRemoveTheme()
     m_strSelectedTheme = "Default";
     m_doc.m_Content.m_ProjectData.m_ProjectTheme = "Default";
     m_doc.Workspace().m_Themes.DeleteTheme(theme);
-    std::error_code ec;
-    if (deletesFiles && std::filesystem::exists(folder, ec))
+    if (deletesFiles && pm::pathExists(pm::HostPath::fromNative(folder)))
         failure(this, "Failed to remove theme: " + folder);
     FillThemeList();
     membersToControls();

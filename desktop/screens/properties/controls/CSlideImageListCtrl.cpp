@@ -8,6 +8,7 @@
 #include "desktop/common/core/FileFilters.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
+#include "platform/HostFile.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -16,14 +17,12 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
 bool isFolder(std::string_view path)
 {
-    std::error_code error;
-    return std::filesystem::is_directory(std::filesystem::path(path), error);
+    return pm::isFolder(std::string(path));
 }
 
 bool hasLocalFiles(const QMimeData *data)

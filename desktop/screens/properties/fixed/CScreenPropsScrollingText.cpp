@@ -5,10 +5,10 @@
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/dialogs/HostFileDialog.h"
+#include "platform/HostFile.h"
 
 #include <QStringList>
 
-#include <filesystem>
 #include <utility>
 
 using namespace pm;
@@ -61,8 +61,7 @@ HostPath CScreenPropsScrollingText::BrowseFolder(const std::string &typedPath) c
                                                      : HostPath::fromStoredText(typedPath);
     if (path.empty())
         return {};
-    std::error_code error;
-    if (std::filesystem::is_directory(std::filesystem::path(path.native()), error))
+    if (isFolder(path.native()))
         return path;
     return path.folder();
 }

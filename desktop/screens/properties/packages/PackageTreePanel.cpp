@@ -110,17 +110,11 @@ constexpr ButtonLook kButtons[] = {
     {"RemovePackage", QStyle::SP_ArrowRight, nullptr},
 };
 
-QIcon categoryIcon(const ProjectContent &project)
+QIcon categoryIcon()
 {
-    // The folder the installer knows as the Windows folder, as the system
-    // shows it; any folder's icon when it is not on this machine.
-    const QString windows =
-        toQString(project.m_SessionVars.ExpandVariables("%WindowsFolder%"));
-    QFileIconProvider icons;
-    const QFileInfo info(windows);
-    if (info.isDir())
-        return icons.icon(info);
-    return icons.icon(QFileIconProvider::Folder);
+    // A folder's icon as the desktop shows folders: no folder of this
+    // machine is looked at for it.
+    return QFileIconProvider().icon(QFileIconProvider::Folder);
 }
 
 QIcon packageIcon(const QWidget &widget)
@@ -271,7 +265,7 @@ void PackageTreePanel::rebuild(const PackageTreeItem *collapse)
     expanded.remove(collapse);
     const QSignalBlocker blocker(m_tree);
     m_tree->clear();
-    const QIcon category = categoryIcon(m_project);
+    const QIcon category = categoryIcon();
     const QIcon package = packageIcon(*this);
     // Level by level with a stack of our own: a deep tree uses no recursion.
     std::vector<std::pair<const PackageTreeEditor::ItemList *, QTreeWidgetItem *>> pending{

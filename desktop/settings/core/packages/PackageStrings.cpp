@@ -107,8 +107,10 @@ ImportOutcome ImportPackageStrings(CPMRPackage &package, std::string_view path)
 {
     const std::string where(path);
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromNative(where))) {
-        tell("Failed to load language file: " + where, "Error", pm::MessageIcon::Warning);
+    const pm::HostPath file = pm::HostPath::fromNative(where);
+    if (!doc.LoadFile(file)) {
+        tell("Failed to load language file: " + where + pm::refusedReadNote(file), "Error",
+             pm::MessageIcon::Warning);
         return ImportOutcome::Failed;
     }
     ImportedPackageStrings strings;

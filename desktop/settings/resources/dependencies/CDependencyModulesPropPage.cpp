@@ -1,6 +1,7 @@
 #include "desktop/settings/resources/dependencies/CDependencyModulesPropPage.h"
 #include "desktop/common/dialogs/HostFileDialog.h"
 
+#include "foundation/files/PathFunctions.h"
 #include "foundation/text/ClipboardText.h"
 #include "platform/Archive.h"
 #include "platform/MemoryFile.h"
@@ -178,7 +179,8 @@ void CDependencyModulesPropPage::OnImportFile(const std::string &path)
     if (module == nullptr) {
         pm::showMessageBox(
             this,
-            pm::toQString(pm::formatWith(CDependencyModuleTemplateManager::kImportFailed, path)),
+            pm::toQString(pm::formatWith(CDependencyModuleTemplateManager::kImportFailed, path) +
+                          pm::refusedReadNote(pm::HostPath::fromNative(path))),
             QString::fromLatin1(CDependencyModuleTemplateManager::kImportFailedCaption),
             pm::MessageIcon::Warning);
         return;

@@ -2,7 +2,9 @@
 #include "desktop/common/dialogs/HostFileDialog.h"
 
 #include "foundation/executables/CBWScanPE.h"
+#include "foundation/files/PathFunctions.h"
 #include "desktop/common/controls/DialogButtons.h"
+#include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/WaitCursor.h"
 #include "desktop/settings/resources/ResourceDialogs.h"
@@ -120,6 +122,12 @@ void CDependencyScannerDlg::OnScanNow()
     scan.SetNegativeListFile(pm::HostPath::fromNative(m_NegativeListFile));
     scan.SetUseNegativeList(m_useNegative->isChecked());
     scan.ScanFile(file);
+    // A file behind another user's link is not scanned: the author learns
+    // why the list stays empty.
+    if (const std::string refused = found.empty() ? pm::refusedReadNote(file) : std::string();
+        !refused.empty())
+        pm::showMessageBox(this, pm::toQString("Failed to scan file: " + typed + refused),
+                           QStringLiteral("Error"), pm::MessageIcon::Warning);
     for (const std::string &file : found)
         m_list->addItem(pm::toQString(file));
     m_remove->setEnabled(false);

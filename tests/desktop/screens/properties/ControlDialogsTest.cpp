@@ -352,6 +352,49 @@ TEST(ControlDialogs, TheScrollingTextsSourceDecidesItsFieldsAndImportReadsTheWho
     EXPECT_EQ(scroll.m_SpecifyType, 0);
 }
 
+// The control's Import refuses a team file that is another member's link to
+// the author's private text, naming the link and its owner: the control
+// keeps its text. The author's own link is imported.
+TEST(ControlDialogs, TheScrollingTextsImportRefusesAnotherUsersLinkNamingIt)
+{
+    CustomScreen s;
+    auto &scroll = static_cast<CPMRCtrlScrollingText &>(*s.insert(3));
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(s.dir.path(), "Terms.txt",
+                                                 "the author's private terms", linked, why))
+        GTEST_SKIP() << why;
+    const std::string before = s.message("English", scroll.GetTextMessageId());
+    std::string refusal;
+    std::string whileRefused;
+    EXPECT_TRUE(s.run(scroll, [&](QWidget &widget) {
+        auto &dialog = dialogOf<CCustCtrlScrollingTextPropDlg>(widget);
+        std::unique_ptr<ModalDialogDriver> told;
+        ModalDialogDriver files([&](QWidget &chooser) {
+            told = std::make_unique<ModalDialogDriver>([&](QWidget &box) {
+                if (auto *shown = qobject_cast<QMessageBox *>(&box))
+                    refusal = toUtf8(shown->text());
+                pm::test::clickButton(box, QStringLiteral("OK"));
+            });
+            pickFile(linked.othersLink)(chooser);
+        });
+        dialog.ImportButton()->click();
+        EXPECT_TRUE(files.ran());
+        EXPECT_TRUE(told && told->ran());
+        whileRefused = s.message("English", scroll.GetTextMessageId());
+        EXPECT_EQ(toUtf8(dialog.FieldText(0)).find("private"), std::string::npos);
+
+        ModalDialogDriver own(pickFile(linked.ownLink));
+        dialog.ImportButton()->click();
+        EXPECT_TRUE(own.ran());
+        clickOk(dialog.Buttons());
+    }));
+    EXPECT_EQ(refusal, "Error: The specified file: '" + linked.othersLink +
+                           "' could not be opened (" + linked.refusal + ").");
+    EXPECT_EQ(whileRefused, before) << "nothing of the private text";
+    EXPECT_EQ(s.message("English", scroll.GetTextMessageId()), "the author's private terms");
+}
+
 TEST(BillboardDialog, OpensWithTheBillboardsValuesAndFollowsItsEnablingRules)
 {
     CustomScreen s;

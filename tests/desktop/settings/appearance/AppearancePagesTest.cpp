@@ -10,6 +10,7 @@
 #include "desktop/common/interaction/WindowProfile.h"
 #include "desktop/common/sheets/CBWResizePropSheet.h"
 
+#include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
@@ -352,6 +353,47 @@ TEST(ImagePreviewFileDialog, ThePanelShowsTheSelectedImageScaledIntoItsFrame)
     EXPECT_FALSE(next.ShowPreviewCheck()->isChecked());
     next.OnFileNameChange(QString::fromStdString(wide));
     EXPECT_FALSE(next.IsLoaded()) << "no preview while switched off";
+}
+
+// A picture that is another user's link to the author's private picture is
+// not previewed: the author is told once, the link and its owner named. The
+// author's own link is previewed.
+TEST(ImagePreviewFileDialog, APictureThroughAnotherUsersLinkIsNotPreviewedAndIsTold)
+{
+    PreviewProfile profile;
+    pm::test::TempDir dir;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const std::string png = dir.file("made.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(png), "PNG"));
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(dir.path(), "picture.png",
+                                                 pm::test::readBytes(png), linked, why))
+        GTEST_SKIP() << why;
+    CImagePreviewFileDlg dialog(true, {}, QStringLiteral("*.png"),
+                                "Pictures|*.png|All Files (*.*)|*.*||");
+    QString told;
+    {
+        pm::test::ModalDialogDriver box([&](QWidget &shown) {
+            if (auto *message = qobject_cast<QMessageBox *>(&shown))
+                told = message->text();
+            pm::test::clickButton(shown, QStringLiteral("OK"));
+        });
+        dialog.OnFileNameChange(QString::fromStdString(linked.othersLink));
+        EXPECT_TRUE(box.ran());
+    }
+    EXPECT_EQ(told.toStdString(), linked.refusal);
+    EXPECT_FALSE(dialog.IsLoaded()) << "nothing of the private picture";
+    EXPECT_EQ(dialog.WidthLabel()->text(), QStringLiteral("Width:"));
+    // Selected again (the dialog tells its selection more than once): no
+    // second message.
+    dialog.OnFileNameChange(QString::fromStdString(linked.othersLink));
+    EXPECT_FALSE(dialog.IsLoaded());
+
+    dialog.OnFileNameChange(QString::fromStdString(linked.ownLink));
+    EXPECT_TRUE(dialog.IsLoaded());
+    EXPECT_EQ(dialog.WidthLabel()->text(), QStringLiteral("Width: 40"));
 }
 
 // Pictures of every kind the image filter offers, written by the program's

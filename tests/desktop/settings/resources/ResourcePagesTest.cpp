@@ -291,6 +291,38 @@ TEST_F(DependencyModules, AFailedExportSaysSoAndLeavesTheRevisionDate)
     EXPECT_EQ(modules.size(), 2u);
 }
 
+// Browse Module refuses a team module file that is another member's link to
+// the author's private module: the error names the link and its owner, and
+// no module is added. The author's own link is imported.
+TEST_F(DependencyModules, AModuleFileThroughAnotherUsersLinkIsNotImported)
+{
+    CSetupDependency secret;
+    secret.m_Name = "Private";
+    secret.m_InstallScript = "File.Run(\"private.exe\");";
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(
+            dir.path(), "module.xml", CDependencyModuleTemplateManager::TemplateText(secret),
+            linked, why))
+        GTEST_SKIP() << why;
+    std::string chosen = linked.othersLink;
+    page->DialogRunners().chooseFile = [&](QWidget *, bool) { return chosen; };
+    page->UpdateButtons();
+    QAction *browse = page->AdvancedMenu()->actions().at(2);
+    ASSERT_EQ(browse->text(), QStringLiteral("&Browse Module..."));
+    const Message refused = answerMessage([&] { browse->trigger(); });
+    EXPECT_EQ(refused.text, "Failed to open the Pellmoor Dependency Module: \r\n" +
+                                linked.othersLink + " (" + linked.refusal + ")");
+    EXPECT_EQ(refused.caption, "Error Opening Dependency Module");
+    EXPECT_TRUE(modules.empty()) << "nothing of the private module";
+
+    chosen = linked.ownLink;
+    browse->trigger();
+    ASSERT_EQ(modules.size(), 1u);
+    EXPECT_EQ(modules[0]->m_Name, "Private");
+    EXPECT_EQ(modules[0]->m_InstallScript, "File.Run(\"private.exe\");");
+}
+
 TEST_F(DependencyModules, TwoCopiedModulesPasteAtTheFocusedRowAndAreSelected)
 {
     for (const char *name : {"A", "B", "C", "D", "E"})

@@ -1,6 +1,7 @@
 #include "desktop/screens/editor/core/gallery/ScreenGallery.h"
 
 #include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/CFileInfoArray.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/xml/XmlDocument.h"
@@ -11,14 +12,10 @@
 #include "project/screens/screens/CPMRScreenBase.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace pm {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kProgressBarsType = 130;
 constexpr std::string_view kBadCharacters = "\\/:*?\"<>|";
@@ -78,16 +75,19 @@ bool ReadGalleryEntry(std::string_view path, GalleryEntry &entry)
 std::vector<GalleryEntry> ScanGallery(const std::vector<std::string> &folders, int mask)
 {
     std::vector<GalleryEntry> entries;
+    // Scanned as every folder the program reads: a screen behind another
+    // user's link in a shared gallery is passed over, and told.
+    CFileInfoArray::Notes notes;
     for (const std::string &folder : folders) {
-        std::error_code ec;
-        if (folder.empty() || !fs::is_directory(folder, ec))
+        if (folder.empty())
             continue;
+        CFileInfoArray found;
+        found.SetNoPump(true);
+        found.AddDir(HostPath::fromNative(folder), "*.dat", true, CFileInfoArray::SortNone, false);
+        notes.add(found);
         std::vector<std::string> files;
-        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
-             it.increment(ec)) {
-            if (it->is_regular_file(ec) && equalsNoCase(it->path().extension().string(), ".dat"))
-                files.push_back(it->path().string());
-        }
+        for (const CFileInfo &file : found)
+            files.push_back(file.GetFilePath());
         std::sort(files.begin(), files.end());
         for (const std::string &file : files) {
             GalleryEntry entry;
@@ -95,6 +95,7 @@ std::vector<GalleryEntry> ScanGallery(const std::vector<std::string> &folders, i
                 entries.push_back(std::move(entry));
         }
     }
+    notes.tell();
     std::stable_sort(entries.begin(), entries.end(),
                      [](const GalleryEntry &a, const GalleryEntry &b) {
                          return compareNoCase(a.name, b.name) < 0;

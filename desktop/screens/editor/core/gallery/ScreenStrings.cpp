@@ -1,5 +1,6 @@
 #include "desktop/screens/editor/core/gallery/ScreenStrings.h"
 
+#include "foundation/files/PathFunctions.h"
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
@@ -54,8 +55,10 @@ Status ReadScreenStrings(std::string_view text, std::string_view path, ScreenStr
 Status LoadScreenStrings(std::string_view path, ScreenStringsFile &file)
 {
     CXmlDocument doc;
-    if (!doc.LoadFile(pm::HostPath::fromNative(path)))
-        return Status::failure("Failed to load language file: " + std::string(path));
+    const HostPath where = HostPath::fromNative(path);
+    if (!doc.LoadFile(where))
+        return Status::failure("Failed to load language file: " + std::string(path) +
+                               refusedReadNote(where));
     return ReadScreenStrings(doc.GetDocument(), path, file);
 }
 

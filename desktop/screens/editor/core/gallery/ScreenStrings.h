@@ -35,7 +35,8 @@ struct ScreenStringsFile
 // "Failed to load language file: <path>"; without a table that reads:
 // "Invalid language file: <path>".
 Status ReadScreenStrings(std::string_view text, std::string_view path, ScreenStringsFile &file);
-// The same from the file (one that cannot be read says so).
+// The same from the file (one that cannot be read says so; one behind
+// another user's link names the link and its owner).
 Status LoadScreenStrings(std::string_view path, ScreenStringsFile &file);
 
 // True when the file was exported from a screen of another type (its type is

@@ -1,6 +1,7 @@
 #include "desktop/screens/properties/core/packages/TextImport.h"
 
 #include "foundation/files/CBWTextFile.h"
+#include "foundation/files/PathFunctions.h"
 #include "foundation/text/TextCodec.h"
 
 static_assert(CBWTextFile::kMaxFileSize == pm::kTextImportLimit);
@@ -26,18 +27,19 @@ bool looksLikeUnmarkedUtf16(std::string_view bytes)
 
 } // namespace
 
-std::string TextImportError(int code, std::string_view path)
+std::string TextImportError(int code, std::string_view path, std::string_view note)
 {
     const std::string quoted = "Error: The specified file: '" + std::string(path) + "' ";
+    const std::string end = std::string(note) + ".";
     switch (code) {
     case CBWTextFile::ReadNotFound:
-        return quoted + "could not be found.";
+        return quoted + "could not be found" + end;
     case CBWTextFile::ReadCannotOpen:
-        return quoted + "could not be opened.";
+        return quoted + "could not be opened" + end;
     case CBWTextFile::ReadTooLarge:
-        return quoted + "is to large to read.";
+        return quoted + "is to large to read" + end;
     default:
-        return quoted + "could not be read.";
+        return quoted + "could not be read" + end;
     }
 }
 
@@ -51,9 +53,10 @@ TextImportResult ImportTextFile(std::string_view path)
     TextImportResult result;
     std::string text;
     CBWTextFile::Format format;
-    const int code = CBWTextFile::ReadFile(pm::HostPath::fromNative(path), text, &format);
+    const pm::HostPath file = pm::HostPath::fromNative(path);
+    const int code = CBWTextFile::ReadFile(file, text, &format);
     if (code != CBWTextFile::ReadOk) {
-        result.error = TextImportError(code, path);
+        result.error = TextImportError(code, path, refusedReadNote(file));
         return result;
     }
     // Text read as UTF-8 without a mark holds the file's bytes as they are.

@@ -18,14 +18,17 @@ struct TextImportResult
     std::string error;
 };
 
-// Reads a whole text file for the scrolling-text or licence text: its
+// Reads a whole text file for the scrolling-text or licence text, reached as
+// every read reaches a file (another user's link on its way is refused): its
 // encoding is detected (a byte-order mark, an XML declaration, UTF-8, else
 // Windows-1252; UTF-16 without a mark when every second byte is zero) and the
 // text is taken whole in that encoding, zero bytes included.
 TextImportResult ImportTextFile(std::string_view path);
 
-// The message for a failed read of `path` (a CBWTextFile read code).
-std::string TextImportError(int code, std::string_view path);
+// The message for a failed read of `path` (a CBWTextFile read code);
+// `note` is what the read adds for another user's link on the file's way
+// (refusedReadNote), which names the link and its owner.
+std::string TextImportError(int code, std::string_view path, std::string_view note = {});
 
 // The text of file bytes that were read as 8-bit text: UTF-16LE without a
 // byte-order mark is recognised by its zero high bytes.

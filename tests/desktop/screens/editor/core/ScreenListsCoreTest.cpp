@@ -2,6 +2,7 @@
 // scale, the list page's rows and history, the clipboard, the gallery's
 // entries and names, and the screens' string files.
 #include "FakeProjectServices.h"
+#include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
 
 #include "foundation/xml/XmlDocument.h"
@@ -250,6 +251,30 @@ TEST(Gallery, OffersEachEntryInTheListsOfItsVisibilitySorted)
         EXPECT_EQ(entryNames(ScanGallery(folders, c.mask)), c.expected) << c.mask;
     EXPECT_EQ(progressPageMask(false), 16);
     EXPECT_EQ(progressPageMask(true), 32);
+}
+
+// A shared gallery's entry that is another user's link to the author's
+// private screen is passed over and told, naming the link and its owner;
+// the author's own link in it is offered.
+TEST(Gallery, AnEntryThroughAnotherUsersLinkIsPassedOverAndTold)
+{
+    TempDir dir;
+    writeEntry(dir.file("made/Secret.dat"), "Secret", "3");
+    test::LinkedPrivateFile linked;
+    std::string why;
+    if (!test::linkPrivateFileIntoTeamFolder(dir.path(), "Secret.dat",
+                                             test::readBytes(dir.file("made/Secret.dat")), linked,
+                                             why))
+        GTEST_SKIP() << why;
+    RecordingInteraction interaction;
+    ScopedUserInteraction scope(interaction);
+    const std::vector<GalleryEntry> entries = ScanGallery({dir.file("team")}, 63);
+    EXPECT_EQ(entryNames(entries), Names{"Secret"});
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].path, linked.ownLink);
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text,
+              "Skipped a link: " + linked.othersLink + " (" + linked.refusal + ")");
 }
 
 // The product's own gallery: each progress page offers the progress screens

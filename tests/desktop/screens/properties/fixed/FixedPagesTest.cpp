@@ -458,6 +458,19 @@ std::function<void(QWidget &)> answerFileDialog(FileChoice &choice)
     };
 }
 
+// The sheet's scrolling-text or licence page showing the German text, given
+// now (the page's Import is then enabled).
+CScreenPropsScrollingText *germanTextGivenNow(CScreenPropsPropertySheet &sheet)
+{
+    auto *page = qobject_cast<CScreenPropsScrollingText *>(settingsPage(sheet));
+    if (page != nullptr) {
+        chooseLanguage(*page, QStringLiteral("German"));
+        clickSwitch(*page->Control(1541));
+        clickSwitch(*page->Control(1544));
+    }
+    return page;
+}
+
 void writeFile(const std::string &path, const std::string &bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -502,11 +515,8 @@ TEST(FixedPages, ImportReadsTheWholeFileInItsEncoding)
         };
         ModalDialogDriver driver([&](QWidget &dialog) {
             CScreenPropsPropertySheet &sheet = sheetOf(dialog);
-            auto *page = qobject_cast<CScreenPropsScrollingText *>(settingsPage(sheet));
+            CScreenPropsScrollingText *page = germanTextGivenNow(sheet);
             ASSERT_NE(page, nullptr);
-            chooseLanguage(*page, QStringLiteral("German"));
-            clickSwitch(*page->Control(1541));
-            clickSwitch(*page->Control(1544));
             QWidget &import = *page->Control(CScreenPropsScrollingText::kImportId);
             ASSERT_TRUE(import.isEnabled());
             {
@@ -546,6 +556,64 @@ TEST(FixedPages, ImportReadsTheWholeFileInItsEncoding)
         EXPECT_EQ(message(*screen, "German", "IDS_CTRL_SCROLLTEXT_BODY"), "beforeafter");
         EXPECT_EQ(message(*screen, "English", "IDS_CTRL_SCROLLTEXT_BODY"), english)
             << "only the language shown";
+    }
+}
+
+// A team file that is another member's link to the author's private text is
+// not imported: the page's error names the link and its owner, and nothing
+// of the private text reaches the screen. The author's own link to the same
+// text is imported as the text.
+TEST(FixedPages, AnImportThroughAnotherUsersLinkIsRefusedNamingIt)
+{
+    SampleProject p;
+    LinkedPrivateFile linked;
+    std::string why;
+    if (!linkPrivateFileIntoTeamFolder(p.dir.path(), "Terms.txt", "the author's private terms",
+                                       linked, why))
+        GTEST_SKIP() << why;
+    for (int type : textFileScreenTypes()) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<CPMRScreenBase> screen = p.screenOf(type);
+        const std::string before = message(*screen, "German", "IDS_CTRL_SCROLLTEXT_BODY");
+        QString refusal;
+        std::string whileRefused;
+        FileChoice others;
+        others.chosen = linked.othersLink;
+        others.afterwards = [&](QWidget &box) {
+            auto *shown = qobject_cast<QMessageBox *>(&box);
+            ASSERT_NE(shown, nullptr);
+            refusal = shown->text();
+            EXPECT_TRUE(clickButton(box, QStringLiteral("OK")));
+        };
+        FileChoice own;
+        own.chosen = linked.ownLink;
+        ModalDialogDriver driver([&](QWidget &dialog) {
+            CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+            CScreenPropsScrollingText *page = germanTextGivenNow(sheet);
+            ASSERT_NE(page, nullptr);
+            QWidget &import = *page->Control(CScreenPropsScrollingText::kImportId);
+            {
+                ModalDialogDriver files(answerFileDialog(others));
+                clickAsUser(import);
+                EXPECT_TRUE(others.next && others.next->ran());
+            }
+            whileRefused = message(*screen, "German", "IDS_CTRL_SCROLLTEXT_BODY");
+            EXPECT_EQ(fieldText(*page, 1084).toStdString().find("private"), std::string::npos);
+            {
+                ModalDialogDriver files(answerFileDialog(own));
+                clickAsUser(import);
+                EXPECT_TRUE(files.ran());
+            }
+            clickOk(sheet);
+        });
+        EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, *screen, {}));
+        EXPECT_TRUE(driver.ran());
+        EXPECT_EQ(refusal.toStdString(), "Error: The specified file: '" + linked.othersLink +
+                                             "' could not be opened (" + linked.refusal + ").");
+        EXPECT_EQ(whileRefused, before) << "nothing of the private text";
+        EXPECT_EQ(message(*screen, "German", "IDS_CTRL_SCROLLTEXT_BODY"),
+                  "the author's private terms")
+            << "the author's own link is followed";
     }
 }
 
