@@ -119,7 +119,7 @@ SetupNames::Identity SetupNames::IdentityOf(const HostPath &source)
 {
     Identity identity;
     struct stat info{};
-    if (!source.empty() && ::stat(source.c_str(), &info) == 0) {
+    if (!source.empty() && lookAtFile(source, info).ok()) {
         identity.found = true;
         identity.device = static_cast<unsigned long long>(info.st_dev);
         identity.inode = static_cast<unsigned long long>(info.st_ino);

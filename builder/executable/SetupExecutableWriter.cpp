@@ -91,7 +91,7 @@ constexpr int HeaderThreads = 2;
 bool exactFileSize(const std::string &path, std::uint64_t &size)
 {
     struct stat info{};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!pm::lookAtFile(pm::HostPath::fromNative(path), info).ok() || !S_ISREG(info.st_mode))
         return false;
     size = static_cast<std::uint64_t>(info.st_size);
     return true;
@@ -494,13 +494,15 @@ int SetupExecutableWriter::WriteArchiveHeader()
     // A launcher that is there but is no file to read (a folder, a named
     // pipe) is told as one that could not be added, with why.
     struct stat launcher{};
-    if (::stat(m_Inputs.launcherPath.c_str(), &launcher) != 0) {
-        const int missing = errno;
-        if (missing == ENOENT || missing == ENOTDIR)
-            return HeaderStep(RuntimeCode, "Failed to find launcher file: " +
-                                               m_Inputs.launcherPath + " (" +
-                                               pm::errorText(missing) + ")");
-    }
+    const Status looked =
+        pm::lookAtFile(pm::HostPath::fromNative(m_Inputs.launcherPath), launcher);
+    if (looked.code() == ENOENT || looked.code() == ENOTDIR)
+        return HeaderStep(RuntimeCode, "Failed to find launcher file: " + m_Inputs.launcherPath +
+                                           " (" + looked.message() + ")");
+    if (pm::isRefusedLink(looked))
+        return HeaderFailure(RuntimeCode, "Failed to add launcher file to archive header: " +
+                                              m_Inputs.launcherPath + " (" + looked.message() +
+                                              ")");
     if (AppendFileToArchive(m_Inputs.launcherPath) != 0)
         return HeaderFailure(RuntimeCode, "Failed to add launcher file to archive header: " +
                                               m_Inputs.launcherPath);

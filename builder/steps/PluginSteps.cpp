@@ -100,8 +100,8 @@ int ReadUnattendedConstantsFile(BuildContext &context, BuildReporter &reporter)
         return 0;
     reporter.AddLine("Reading in unattended build constants file...");
     struct stat info{};
-    if (::stat(file.c_str(), &info) != 0) {
-        const int error = errno;
+    if (const Status looked = lookAtFile(file, info); !looked.ok()) {
+        const int error = looked.code();
         if (error == ENOENT || error == ENOTDIR) {
             reporter.Error("Could not find unattended build constants file: " + path,
                            codes::kUnattendedConstantsNotFound);
@@ -110,7 +110,7 @@ int ReadUnattendedConstantsFile(BuildContext &context, BuildReporter &reporter)
         // A link loop or a folder that may not be searched: the file is
         // there, and cannot be read.
         reporter.Error("Could not read build constants file: " + path + " (" +
-                           errorText(error) + ")",
+                           looked.message() + ")",
                        codes::kBuildConstantsReadFailed);
         return codes::kBuildConstantsReadFailed;
     }

@@ -1,8 +1,11 @@
 #include "desktop/files/FileIconImages.h"
 
 #include "desktop/common/interaction/QtText.h"
+#include "platform/Paths.h"
 
+#include <QApplication>
 #include <QMimeDatabase>
+#include <QStyle>
 
 namespace pm {
 
@@ -13,13 +16,17 @@ int FileIconImages::Add(const std::string &nativePath, bool folder)
     // by its path, past any link on its way).
     QIcon icon;
     if (!nativePath.empty() && !folder) {
-        const QMimeType type = QMimeDatabase().mimeTypeForFile(toQString(nativePath),
-                                                               QMimeDatabase::MatchExtension);
-        icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+        const std::string_view name = HostPath::fromNative(nativePath).fileName();
+        const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(toQString(name));
+        if (!types.isEmpty())
+            icon = QIcon::fromTheme(types.constFirst().iconName(),
+                                    QIcon::fromTheme(types.constFirst().genericIconName()));
     }
+    // Otherwise the style's icon of a folder or a file, as the desktop's
+    // provider gives it.
     if (icon.isNull())
-        icon = m_provider.icon(folder ? QAbstractFileIconProvider::Folder
-                                      : QAbstractFileIconProvider::File);
+        icon = QApplication::style()->standardIcon(folder ? QStyle::SP_DirIcon
+                                                          : QStyle::SP_FileIcon);
     if (icon.isNull())
         return -1;
     m_icons.push_back(icon);

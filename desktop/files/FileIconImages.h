@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileIconProvider>
 #include <QIcon>
 
 #include <string>
@@ -21,7 +20,6 @@ public:
     int GetCount() const { return static_cast<int>(m_icons.size()); }
 
 private:
-    QFileIconProvider m_provider;
     std::vector<QIcon> m_icons;
 };
 

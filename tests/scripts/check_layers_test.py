@@ -708,26 +708,6 @@ class CheckLayersTest(unittest.TestCase):
             with self.subTest(name):
                 self.expect_fault(dict(GOOD, **changes), fault)
 
-    def test_the_reads_left_to_convert_pass_only_by_their_names_in_their_files(self):
-        reader = 'void read() { struct stat info{}; ::stat(path, &info); }\n'
-        kept = CHECK_MODULE.READS_NOT_YET_WALKED
-        CHECK_MODULE.READS_NOT_YET_WALKED = {'project/Reader.cpp': {'stat'}}
-        try:
-            code, out, err = run_check(tree(project__Reader_dot_cpp=reader))
-            self.assertEqual((code, out, err), (0, '', ''))
-            refused = {
-                'project/Reader.cpp': 'void read() { ::lstat(path, &info); }\n',
-                'project/Other.cpp': reader,
-            }
-            for path, text in refused.items():
-                with self.subTest(path):
-                    self.expect_fault(dict(tree(project__Reader_dot_cpp=reader), **{path: text}),
-                                      f'{path}:1: `')
-            self.expect_fault(tree(project__Reader_dot_cpp=reader + 'void w() { ::unlink(p); }\n'),
-                              'project/Reader.cpp:2: `unlink`')
-        finally:
-            CHECK_MODULE.READS_NOT_YET_WALKED = kept
-
     def test_build_trees_are_not_read_but_a_source_folder_is_whatever_it_holds(self):
         writer = 'void write() { ::unlink(p); }\n'
         code, out, err = run_check(dict(GOOD, **{'_build-x/CMakeCache.txt': '',

@@ -17,7 +17,6 @@
 
 #include <QCompleter>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -257,7 +256,7 @@ void CPMREdit::InsertFilePath()
         return;
     const QString path = pm::toQString(chosen.native());
     insertText(insertedText(path), start, length);
-    SetLastBrowseFolder(pm::toUtf8(QFileInfo(path).absolutePath()));
+    SetLastBrowseFolder(pm::toUtf8(pm::folderOfPath(path)));
 }
 
 void CPMREdit::InsertFolderPath()

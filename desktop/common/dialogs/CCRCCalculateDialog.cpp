@@ -9,7 +9,6 @@
 #include "desktop/common/interaction/SavedPlacement.h"
 #include "desktop/common/interaction/WaitCursor.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -151,7 +150,7 @@ void CCRCCalculateDialog::OnBrowse()
     const pm::HostPath chosen = pm::chooseHostPath(
         this,
         {.caption = QStringLiteral("Open"),
-         .start = pm::HostPath::fromNative(pm::toUtf8(QFileInfo(m_file->text()).path())),
+         .start = pm::HostPath::fromNative(pm::toUtf8(pm::folderOfPath(m_file->text()))),
          .nameFilters = {QStringLiteral("All Files (*)")}});
     if (chosen.empty())
         return;

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QTextBrowser>
@@ -125,7 +124,7 @@ QString HelpWindow::helpFolderOf(std::string_view helpFilePath)
     // The product names its help file with Windows separators.
     QString file = toQString(helpFilePath);
     file.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QFileInfo(file).absolutePath() + QStringLiteral("/help");
+    return folderOfPath(file) + QStringLiteral("/help");
 }
 
 bool HelpWindow::ShowHelpPage(std::string_view helpFilePath, std::string_view pagePath)

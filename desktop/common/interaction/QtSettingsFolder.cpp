@@ -4,6 +4,7 @@
 
 #include "platform/HeldFiles.h"
 #include "platform/HeldFolder.h"
+#include "platform/HostFile.h"
 #include "platform/PrivateFolder.h"
 
 #include <QSettings>
@@ -37,7 +38,8 @@ QString pathThroughDescriptor(const HeldFolder &held)
     const std::string byDescriptor = "/proc/self/fd/" + std::to_string(held.fd());
     struct stat viaDescriptor{};
     struct stat folder{};
-    if (::stat(byDescriptor.c_str(), &viaDescriptor) == 0 && held.info(folder).ok() &&
+    if (lookAtFile(HostPath::fromNative(byDescriptor), viaDescriptor).ok() &&
+        held.info(folder).ok() &&
         viaDescriptor.st_dev == folder.st_dev && viaDescriptor.st_ino == folder.st_ino)
         return toQString(byDescriptor);
     return toQString(held.path().native());

@@ -11,7 +11,6 @@
 #include "platform/HostFile.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 namespace pm {
 
@@ -53,13 +52,13 @@ HostPath QtUserInteraction::chooseFile(std::string_view caption, const HostPath 
         dialog.setNameFilters(filters);
     if (forSaving)
         dialog.setDefaultSuffix(toQString(defaultSuffixOf(filter)));
-    const QFileInfo start(toQString(startPath.native()));
     if (!startPath.empty()) {
+        const QString start = toQString(startPath.native());
         if (isFolder(startPath.native())) {
-            dialog.setDirectory(start.absoluteFilePath());
+            dialog.setDirectory(wholePath(start));
         } else {
-            dialog.setDirectory(start.absolutePath());
-            dialog.selectFile(start.fileName());
+            dialog.setDirectory(folderOfPath(start));
+            dialog.selectFile(toQString(startPath.fileName()));
         }
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
@@ -31,7 +30,7 @@ CFileInfoDlg::CFileInfoDlg(const std::string &hostPath, QWidget *parent) : QDial
     layout->addLayout(m_form);
 
     addRow(QStringLiteral("Name:"), name);
-    addRow(QStringLiteral("Location:"), QFileInfo(path).absolutePath());
+    addRow(QStringLiteral("Location:"), pm::folderOfPath(path));
     const qint64 bytes = found ? qint64(info.st_size) : 0;
     addRow(QStringLiteral("Size:"),
            QStringLiteral("%1 bytes").arg(QLocale::c().toString(bytes)));

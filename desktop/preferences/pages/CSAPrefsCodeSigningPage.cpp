@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,7 +149,7 @@ void CSAPrefsCodeSigningPage::OnBrowse(Picker picker)
         return;
     editOf(picker)->setText(chosen);
     m_profile.WriteProfileString("Directories", key,
-                                 pm::toUtf8(QFileInfo(chosen).absolutePath()));
+                                 pm::toUtf8(pm::folderOfPath(chosen)));
 }
 
 bool CSAPrefsCodeSigningPage::SaveControls()

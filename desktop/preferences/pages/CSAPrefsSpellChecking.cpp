@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -104,8 +103,7 @@ void CSAPrefsSpellChecking::OnInitDialog()
     m_installed->setObjectName(QStringLiteral("InstalledDictionaries"));
     for (const pm::HostPath &path :
          pm::installedDictionaryPairs(pm::HostPath::fromNative(m_folder))) {
-        const QFileInfo file(pm::toQString(path.native()));
-        m_installed->addItem(file.completeBaseName(), file.filePath());
+        m_installed->addItem(pm::toQString(path.title()), pm::toQString(path.native()));
     }
     auto *add = new QPushButton(QStringLiteral("Add &Installed"), this);
     add->setObjectName(QStringLiteral("AddInstalled"));

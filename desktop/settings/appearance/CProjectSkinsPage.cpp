@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,12 +193,13 @@ void CProjectSkinsPage::OnBrowseSkin()
         return;
     }
     const QString chosen = pm::toQString(picked.native());
-    const QFileInfo chosenFile(chosen);
     m_file = pm::toUtf8(QDir::toNativeSeparators(chosen));
     loadControls();
     updateStates();
     FillSubStyles(m_subStyle);
     profile.WriteProfileString(kSkinSection, "LastSkinFolder",
-                               pm::toUtf8(QDir::toNativeSeparators(chosenFile.absolutePath())));
-    profile.WriteProfileString(kSkinSection, "LastExt", pm::toUtf8(chosenFile.suffix()));
+                               pm::toUtf8(QDir::toNativeSeparators(pm::folderOfPath(chosen))));
+    const std::string_view extension = picked.extension();
+    profile.WriteProfileString(kSkinSection, "LastExt",
+                               std::string(extension.empty() ? extension : extension.substr(1)));
 }

@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QStandardPaths>
@@ -119,6 +118,5 @@ void CBuildSettingsCodeSigning::OnBrowse(pm::CodeSigningFile file)
     edit->setText(QDir::toNativeSeparators(chosen));
     StoreShown();
     profile.WriteProfileString(pm::kPickerProfileSection, picker.profileKey,
-                               pm::toUtf8(QDir::toNativeSeparators(
-                                   QFileInfo(chosen).absolutePath())));
+                               pm::toUtf8(QDir::toNativeSeparators(pm::folderOfPath(chosen))));
 }

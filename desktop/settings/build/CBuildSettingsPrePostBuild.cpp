@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QToolButton>
@@ -91,7 +90,7 @@ void CBuildSettingsPrePostBuild::OnBrowse(bool before)
     const QString chosen =
         pm::pickFile(this, QString(), pm::kProgramFilter, QString(),
                      edit->text().isEmpty() ? QString()
-                                            : QFileInfo(edit->text()).absolutePath(),
+                                            : pm::folderOfPath(edit->text()),
                      false);
     if (chosen.isEmpty())
         return;

@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QToolButton>
@@ -117,7 +116,7 @@ void CBuildSettingsResources::OnBrowseIcon()
         pm::pickFile(this, QString(), pm::kIconFilter, QString(),
                      m_iconFile->text().isEmpty()
                          ? QString()
-                         : QFileInfo(m_iconFile->text()).absolutePath(),
+                         : pm::folderOfPath(m_iconFile->text()),
                      false);
     if (chosen.isEmpty())
         return;

@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -193,7 +192,7 @@ void CProjectReportDialog::OnBrowse()
     const pm::HostPath chosen = pm::chooseHostPath(
         this,
         {.caption = QStringLiteral("Save As"),
-         .start = pm::HostPath::fromNative(pm::toUtf8(QFileInfo(m_name->text()).path())),
+         .start = pm::HostPath::fromNative(pm::toUtf8(pm::folderOfPath(m_name->text()))),
          .nameFilters = {QStringLiteral("Report Files (*.htm)"), QStringLiteral("All files (*)")},
          .pick = pm::HostFileRequest::Pick::SaveFile,
          .defaultSuffix = QStringLiteral("htm")});

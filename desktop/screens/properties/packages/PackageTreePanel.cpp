@@ -11,7 +11,6 @@
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/settings/packages/CPackagePropertiesDlg.h"
 
-#include <QFileIconProvider>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -114,7 +113,7 @@ QIcon categoryIcon()
 {
     // A folder's icon as the desktop shows folders: no folder of this
     // machine is looked at for it.
-    return QFileIconProvider().icon(QFileIconProvider::Folder);
+    return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
 }
 
 QIcon packageIcon(const QWidget &widget)
