@@ -537,6 +537,31 @@ struct ScriptFiles : Fixture
         list().GetFiles().back()->m_Filename = name;
         list().GetFiles().back()->m_BWReq = automatic;
     }
+    // Makes the script editor a stub `name` that writes its arguments, one a
+    // line, into "arguments.txt": the command line is the stub's path in
+    // quotes and `options`.
+    void useStubEditor(const std::string &name, const std::string &options = {})
+    {
+        const std::string stub = dir.file(name);
+        std::ofstream(stub) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+                            << arguments() << ".part\"\nmv \"" << arguments() << ".part\" \""
+                            << arguments() << "\"\n";
+        std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+        profile.WriteProfileString(pm::kScriptEditorSection, pm::kScriptEditorKey,
+                                   "\"" + stub + "\"" + (options.empty() ? "" : " " + options));
+    }
+    std::string arguments() const { return dir.file("arguments.txt"); }
+    // What the stub editor was given. It runs on its own: the file it writes
+    // last is waited for, the guard only against a hang.
+    std::string editorArguments() const
+    {
+        const auto guard = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(pm::test::kEventGuardMs);
+        while (!std::filesystem::exists(arguments()) && std::chrono::steady_clock::now() < guard)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return pm::test::readBytes(arguments());
+    }
+
     pm::test::DocumentFixture fixture;
     pm::IniSettingsProfile profile{dir.file("AppData.ini")};
     std::unique_ptr<CDesignDoc> doc;
@@ -550,22 +575,9 @@ TEST_F(ScriptFiles, EditScriptStartsTheConfiguredEditorWithEachNameAsOneArgument
     const Message none = answerMessage([&] { EXPECT_FALSE(page->OnEditScript()); });
     EXPECT_EQ(none.text, pm::kNoScriptEditor);
 
-    // A stub editor that writes its arguments, one a line.
-    const std::string stub = dir.file("editor stub.sh");
-    const std::string out = dir.file("arguments.txt");
-    std::ofstream(stub) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
-                        << out << ".part\"\nmv \"" << out << ".part\" \"" << out << "\"\n";
-    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
-    profile.WriteProfileString(pm::kScriptEditorSection, pm::kScriptEditorKey,
-                               "\"" + stub + "\" --new");
+    useStubEditor("editor stub.sh", "--new");
     ASSERT_TRUE(page->OnEditScript());
-    // The editor runs on its own: wait for the file it writes last, the
-    // guard only against a hang.
-    const auto guard = std::chrono::steady_clock::now()
-        + std::chrono::milliseconds(pm::test::kEventGuardMs);
-    while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < guard)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(pm::test::readBytes(out),
+    EXPECT_EQ(editorArguments(),
               "--new\n/scripts/first one.lua\n/scripts/second;rm -rf x.lua\n");
 }
 
@@ -588,21 +600,12 @@ TEST_F(ScriptFiles, EditScriptOpensTheProjectsOwnFileWhereverTheDesignerStarted)
     addFile("scripts\\g.lua", 0);
     page->List()->FillList();
     page->List()->SelectAll();
-    const std::string stub = dir.file("editor.sh");
-    const std::string out = dir.file("arguments.txt");
-    std::ofstream(stub) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
-                        << out << ".part\"\nmv \"" << out << ".part\" \"" << out << "\"\n";
-    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
-    profile.WriteProfileString(pm::kScriptEditorSection, pm::kScriptEditorKey, stub);
+    useStubEditor("editor.sh");
     {
         const pm::test::ScopedWorkingDirectory there(shared);
         ASSERT_TRUE(page->OnEditScript());
     }
-    const auto guard = std::chrono::steady_clock::now()
-        + std::chrono::milliseconds(pm::test::kEventGuardMs);
-    while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < guard)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(pm::test::readBytes(out), folder + "/scripts/g.lua\n");
+    EXPECT_EQ(editorArguments(), folder + "/scripts/g.lua\n");
 }
 
 // The editor reads and writes the scripts it is given by their paths: a
@@ -624,22 +627,13 @@ TEST_F(ScriptFiles, EditScriptHandsTheEditorNoScriptReachedThroughAnotherUsersLi
     addFile((team + "/mine.lua").c_str(), 0);
     page->List()->FillList();
     page->List()->SelectAll();
-    const std::string stub = dir.file("editor.sh");
-    const std::string out = dir.file("arguments.txt");
-    std::ofstream(stub) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
-                        << out << ".part\"\nmv \"" << out << ".part\" \"" << out << "\"\n";
-    std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
-    profile.WriteProfileString(pm::kScriptEditorSection, pm::kScriptEditorKey, stub);
+    useStubEditor("editor.sh");
     const Message told = answerMessage([&] { EXPECT_TRUE(page->OnEditScript()); });
     EXPECT_EQ(told.text, "This script is not opened in the script editor:\nThe link \"" + team +
                              "/g.lua\" to \"" + dir.file("private/secret.lua") +
                              "\" belongs to another user (" +
                              pm::ownerName(pm::test::kAnotherUser) + ") and is not followed");
-    const auto guard = std::chrono::steady_clock::now()
-        + std::chrono::milliseconds(pm::test::kEventGuardMs);
-    while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() < guard)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(pm::test::readBytes(out), team + "/mine.lua\n");
+    EXPECT_EQ(editorArguments(), team + "/mine.lua\n");
     EXPECT_EQ(pm::test::readBytes(dir.file("private/secret.lua")), "secret = 1");
 }
 
