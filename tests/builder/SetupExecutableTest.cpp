@@ -2785,9 +2785,13 @@ TEST_F(WholeBuild, NoKindOfFileTheSetupCarriesIsReadThroughAnotherUsersLink)
         pm::test::encodedPicture(pm::test::gradientPicture(20, 20), ::ImageTypeBmp);
     const std::string manifest = fixture.m_dataFolder + "/Data/x64/requireadminmanifest.bin";
     const std::string manifestBytes = readBytes(manifest);
-    const std::string shownManifest =
-        std::filesystem::canonical(fixture.m_dataFolder).string() +
-        "/Data/x64/requireadminmanifest.bin";
+    const std::string engine = fixture.m_dataFolder + "/Data/x64/w32wiz.da2";
+    const std::string engineBytes = readBytes(engine);
+    // A file of the program's own, moved in place, is named where it stands.
+    const auto shown = [&](const std::string &own) {
+        return std::filesystem::canonical(std::filesystem::path(own).parent_path()).string() +
+               "/" + std::filesystem::path(own).filename().string();
+    };
     struct Row
     {
         const char *kind;
@@ -2800,8 +2804,9 @@ TEST_F(WholeBuild, NoKindOfFileTheSetupCarriesIsReadThroughAnotherUsersLink)
         std::function<std::string(const std::string &path)> told;
         // A warning: the setup is built without the file.
         bool warning = false;
-        // Only at its last name: the folders on its way are the program's.
-        bool lastOnly = false;
+        // A file of the program's own, which the link takes the place of:
+        // only at its last name, the folders on its way are the program's.
+        std::string own = {};
     };
     const auto licenceScreen = [&](const std::string &path) {
         doc->m_Content.m_BeforeScreens.push_back(licenceScreenLoading(path));
@@ -2896,12 +2901,22 @@ TEST_F(WholeBuild, NoKindOfFileTheSetupCarriesIsReadThroughAnotherUsersLink)
                     "Could not read manifest file: " +
                     manifest + " (";
          },
-         true, true},
+         true, manifest},
+        {"the setup engine", "w32wiz.da2", engineBytes,
+         [&](const std::string &path) {
+             std::filesystem::remove(engine);
+             std::filesystem::rename(path, engine);
+         },
+         [&](const std::string &) {
+             return "Error 3013: Failed to prepare setup engine file: " + engine +
+                    " (File copy failed (";
+         },
+         false, engine},
     };
     for (const Row &row : rows) {
         writeBytes(home + "/" + row.file, row.bytes);
         for (const bool atItsName : {true, false}) {
-            if (row.lastOnly && !atItsName)
+            if (!row.own.empty() && !atItsName)
                 continue;
             SCOPED_TRACE(std::string(row.kind) +
                          (atItsName ? ": the file is the link" : ": a folder on its way"));
@@ -2922,8 +2937,7 @@ TEST_F(WholeBuild, NoKindOfFileTheSetupCarriesIsReadThroughAnotherUsersLink)
             SetupBuilder building;
             building.SetClock(fixture.m_clock);
             const int result = pm::test::buildDocument(building, *doc, &settings);
-            // A file of the program's own, moved in place, is named where it stands.
-            const std::string refusal = "The link \"" + (row.lastOnly ? shownManifest : link) +
+            const std::string refusal = "The link \"" + (row.own.empty() ? link : shown(row.own)) +
                                         "\" to \"" + target + "\" belongs to another user (" +
                                         nobody + ") and is not followed";
             const std::vector<std::string> messages = building.messages();
@@ -2939,9 +2953,9 @@ TEST_F(WholeBuild, NoKindOfFileTheSetupCarriesIsReadThroughAnotherUsersLink)
                 const std::string setup = readBytes(fixture.file("out/setup.exe"));
                 EXPECT_EQ(setup.find(row.bytes), std::string::npos) << "nothing of the file";
             }
-            if (row.lastOnly) {
-                std::filesystem::remove(manifest);
-                writeBytes(manifest, manifestBytes);
+            if (!row.own.empty()) {
+                std::filesystem::remove(row.own);
+                writeBytes(row.own, row.bytes);
             }
         }
     }
