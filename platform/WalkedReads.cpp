@@ -102,6 +102,11 @@ public:
         const std::lock_guard lock(m_mutex);
         ++m_scopes;
     }
+    bool active()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_scopes > 0;
+    }
     void end()
     {
         const std::lock_guard lock(m_mutex);
@@ -402,22 +407,46 @@ std::string plainTarget(const std::string &folder, std::string_view text)
     return "/" + joinNames(names, 0, names.size());
 }
 
-Status openReached(const HostPath &path, int flags, int &fd, std::string *where, bool &noLink,
-                   int hops = 0);
-
-// Opens `name` of the folder `held` with `flags` as HeldFolder::openFollowing
-// does, a link at the name judged once and the file it leads to reached
-// through the kept folders, as any path is; `found` gets where the file was
-// found, links resolved. `hops`: the links followed on the way so far.
-Status openNameIn(const HeldFolder &held, const std::string &name, int flags, int &fd,
-                  std::string &found, int hops)
+// What a read wants at the end of its way: a descriptor opened with
+// `flags`, or, with `info`, only a look at what stands there.
+struct Want
 {
+    int flags;
+    int *fd;
+    struct stat *info;
+};
+
+Status reach(const HostPath &path, const Want &want, std::string *where, bool &noLink,
+             int hops = 0);
+
+Status failedAt(const std::string &what, int error)
+{
+    return Status::failure(what + ": " + errorText(error), error);
+}
+
+// Reaches `name` of the folder `held` as HeldFolder::openFollowing does, a
+// link at the name judged once and the file it leads to reached through the
+// kept folders, as any path is; `found` gets where the file was found, links
+// resolved. `hops`: the links followed on the way so far.
+Status reachName(const HeldFolder &held, const std::string &name, const Want &want,
+                 std::string &found, int hops)
+{
+    const bool look = want.info != nullptr;
+    const int flags = look ? O_PATH : want.flags;
     for (int looks = 0; looks <= kMostLinksFollowed; ++looks) {
         const std::string here = held.pathOf(name);
         int failed = ELOOP;
-        if ((flags & O_PATH) == 0) {
-            fd = ::openat(held.fd(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
-            if (fd >= 0) {
+        if (look) {
+            // What stands at the name is all a look needs, unless a link.
+            if (::fstatat(held.fd(), name.c_str(), want.info, AT_SYMLINK_NOFOLLOW) != 0)
+                return failedAt(here, errno);
+            if (!S_ISLNK(want.info->st_mode)) {
+                found = here;
+                return Status::success();
+            }
+        } else if ((flags & O_PATH) == 0) {
+            *want.fd = ::openat(held.fd(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+            if (*want.fd >= 0) {
                 found = here;
                 return Status::success();
             }
@@ -425,29 +454,33 @@ Status openNameIn(const HeldFolder &held, const std::string &name, int flags, in
             // a folder fails as no folder).
             failed = errno;
             if (failed != ELOOP && !(failed == ENOTDIR && (flags & O_DIRECTORY) != 0))
-                return Status::failure(here + ": " + errorText(failed), failed);
+                return failedAt(here, failed);
         }
         const int link = ::openat(held.fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (link < 0) {
-            const int error = errno;
-            return Status::failure(here + ": " + errorText(error), error);
-        }
+        if (link < 0)
+            return failedAt(here, errno);
         struct stat info {};
         if (::fstat(link, &info) != 0) {
             const int error = errno;
             ::close(link);
-            return Status::failure(here + ": " + errorText(error), error);
+            return failedAt(here, error);
         }
         if (!S_ISLNK(info.st_mode)) {
+            // The link was replaced by a file meanwhile: taken as any other.
+            if (look) {
+                ::close(link);
+                *want.info = info;
+                found = here;
+                return Status::success();
+            }
             if ((flags & O_PATH) != 0) {
-                fd = link;
+                *want.fd = link;
                 found = here;
                 return Status::success();
             }
             ::close(link);
             if (failed != ELOOP)
-                return Status::failure(here + ": " + errorText(failed), failed);
-            // The link was replaced by a file meanwhile: opened as any other.
+                return failedAt(here, failed);
             continue;
         }
         std::string text;
@@ -456,20 +489,29 @@ Status openNameIn(const HeldFolder &held, const std::string &name, int flags, in
         if (!judged.ok())
             return judged;
         const std::string target = plainTarget(held.path().native(), text);
-        if (target.empty() || hops >= kMostLinksFollowed)
-            return held.openFollowing(name, flags, fd, &found);
+        if (target.empty() || hops >= kMostLinksFollowed) {
+            if (!look)
+                return held.openFollowing(name, flags, *want.fd, &found);
+            int fd = -1;
+            if (Status opened = held.openFollowing(name, O_PATH, fd, &found); !opened.ok())
+                return opened;
+            const bool seen = ::fstat(fd, want.info) == 0;
+            const int error = errno;
+            ::close(fd);
+            return seen ? Status::success() : failedAt(found, error);
+        }
         bool noLink = false;
-        return openReached(HostPath::fromNative(target), flags, fd, &found, noLink, hops + 1);
+        return reach(HostPath::fromNative(target), want, &found, noLink, hops + 1);
     }
-    const std::string here = held.pathOf(name);
-    return Status::failure(here + ": " + errorText(ELOOP), ELOOP);
+    return failedAt(held.pathOf(name), ELOOP);
 }
 
-// Opens `path` as openWalked does; `noLink` tells whether no name of its way
-// was a link. A file reached through the user's own link at its name is
-// remembered while folders are kept, and read again where it was found.
-Status openReached(const HostPath &path, int flags, int &fd, std::string *where, bool &noLink,
-                   int hops)
+// Reaches `path` as openWalked and lookWalked do; `noLink` tells whether no
+// name of its way was a link. While folders are kept, the folder of each
+// file is kept too, and a file reached through the user's own link at its
+// name is remembered and read again where it was found; otherwise a way
+// without links is opened in one step from the root.
+Status reach(const HostPath &path, const Want &want, std::string *where, bool &noLink, int hops)
 {
     noLink = false;
     const std::string absolute =
@@ -477,15 +519,18 @@ Status openReached(const HostPath &path, int flags, int &fd, std::string *where,
     // A link judged before is not read again: the file it led to is.
     const std::string linked = absolute.empty() ? std::string()
                                                 : keptFolders().linkedFile(absolute);
-    if (!linked.empty()) {
-        fd = openKeptWayWithoutLinks(linked, flags, where);
-        if (fd >= 0)
-            return Status::success();
-    } else if (!absolute.empty()) {
-        fd = openKeptWayWithoutLinks(absolute, flags, where);
+    if (!absolute.empty() && linked.empty() && !keptFolders().active()) {
+        const int fd = openKeptWayWithoutLinks(absolute, want.info ? O_PATH : want.flags, where);
         if (fd >= 0) {
             noLink = true;
-            return Status::success();
+            if (!want.info) {
+                *want.fd = fd;
+                return Status::success();
+            }
+            const bool seen = ::fstat(fd, want.info) == 0;
+            const int error = errno;
+            ::close(fd);
+            return seen ? Status::success() : failedAt(absolute, error);
         }
     }
     const HostPath reached = linked.empty() ? path : HostPath::fromNative(linked);
@@ -495,21 +540,22 @@ Status openReached(const HostPath &path, int flags, int &fd, std::string *where,
     if (Status walked = holdFolderOf(reached, held, name, linkFree); !walked.ok())
         return walked;
     if (name.empty()) {
-        fd = ::openat(held->fd(), ".", (flags & ~O_NOFOLLOW) | O_CLOEXEC);
-        if (fd < 0) {
-            const int error = errno;
-            return Status::failure(held->path().native() + ": " + errorText(error), error);
-        }
+        const bool seen = want.info ? held->info(*want.info).ok()
+                                    : (*want.fd = ::openat(held->fd(), ".",
+                                                           (want.flags & ~O_NOFOLLOW) |
+                                                               O_CLOEXEC)) >= 0;
+        if (!seen)
+            return failedAt(held->path().native(), errno);
         if (where != nullptr)
             *where = held->path().native();
-        noLink = linkFree;
+        noLink = linkFree && linked.empty();
         return Status::success();
     }
     std::string found;
-    if (Status opened = openNameIn(*held, name, flags, fd, found, hops); !opened.ok())
-        return opened;
+    if (Status got = reachName(*held, name, want, found, hops); !got.ok())
+        return got;
     const bool linkAtName = found != held->pathOf(name);
-    noLink = linkFree && !linkAtName;
+    noLink = linkFree && !linkAtName && linked.empty();
     if (linkAtName && linked.empty() && !absolute.empty())
         keptFolders().keepLinkedFile(absolute, found);
     if (where != nullptr)
@@ -521,8 +567,9 @@ Status openReached(const HostPath &path, int flags, int &fd, std::string *where,
 
 Status openWalked(const HostPath &path, int flags, int &fd, std::string *where)
 {
+    fd = -1;
     bool noLink = false;
-    return openReached(path, flags, fd, where, noLink);
+    return reach(path, Want{flags, &fd, nullptr}, where, noLink);
 }
 
 std::string keptLinkedFile(const std::string &path)
@@ -534,15 +581,10 @@ Status lookWalked(const HostPath &path, struct stat &info, bool *noLink)
 {
     if (noLink != nullptr)
         *noLink = false;
-    int fd = -1;
     bool linkFree = false;
-    if (Status opened = openReached(path, O_PATH, fd, nullptr, linkFree); !opened.ok())
-        return opened;
-    const bool looked = ::fstat(fd, &info) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!looked)
-        return Status::failure(path.native() + ": " + errorText(error), error);
+    if (Status looked = reach(path, Want{O_PATH, nullptr, &info}, nullptr, linkFree);
+        !looked.ok())
+        return looked;
     if (noLink != nullptr)
         *noLink = linkFree;
     return Status::success();
