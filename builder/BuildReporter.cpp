@@ -26,21 +26,24 @@ std::string lineShown(std::string_view text)
         last -= 2;
     std::string shown(text.substr(0, first));
     shown.reserve(text.size());
+    // Ordinary bytes go over in runs, between the controls shown escaped.
+    std::size_t run = first;
     for (std::size_t i = first; i < last; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-            putEscaped(shown, byte);
-        } else if (byte == 0xC2 && i + 1 < last &&
-                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            // U+0080 to U+009F: the controls a terminal may take for its own.
-            putEscaped(shown, byte);
+        const bool control = (byte < 0x20 && byte != '\t') || byte == 0x7F;
+        // U+0080 to U+009F: the controls a terminal may take for its own.
+        const bool wide = byte == 0xC2 && i + 1 < last &&
+                          static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                          static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (!control && !wide)
+            continue;
+        shown.append(text.substr(run, i - run));
+        putEscaped(shown, byte);
+        if (wide)
             putEscaped(shown, static_cast<unsigned char>(text[++i]));
-        } else {
-            shown += text[i];
-        }
+        run = i + 1;
     }
-    shown += text.substr(last);
+    shown.append(text.substr(run));
     return shown;
 }
 

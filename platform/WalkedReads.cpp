@@ -21,6 +21,8 @@ namespace pm {
 namespace {
 
 using Folder = std::shared_ptr<const HeldFolder>;
+// The names of a path, each a view into the path's own text.
+using Names = std::vector<std::string_view>;
 
 // Folders kept open under their paths, the least used going first once more
 // than `most` are kept.
@@ -120,11 +122,11 @@ public:
     // The folder `names` lead to from the root, walked on from the deepest
     // folder of the way kept. `linkFree`: whether no name of the way is a
     // link (false when that is not known).
-    Status hold(const std::vector<std::string> &names, Folder &folder, bool &linkFree);
+    Status hold(const Names &names, Folder &folder, bool &linkFree);
     // The deepest folder of the way `names` kept (the root when none is),
     // and how many of the names lead to it; null when not even the root is
     // held yet.
-    Folder deepest(const std::vector<std::string> &names, std::size_t &walked,
+    Folder deepest(const Names &names, std::size_t &walked,
                    bool &linkFree);
 
     // Where the walk found the file `path` (a plain absolute path) that it
@@ -171,7 +173,7 @@ KeptFolders &keptFolders()
 namespace {
 
 // The names from `from` up to `to`, one "/" between.
-std::string joinNames(const std::vector<std::string> &names, std::size_t from, std::size_t to)
+std::string joinNames(const Names &names, std::size_t from, std::size_t to)
 {
     std::string joined;
     for (std::size_t i = from; i < to; ++i) {
@@ -184,7 +186,7 @@ std::string joinNames(const std::vector<std::string> &names, std::size_t from, s
 
 } // namespace
 
-Folder KeptFolders::deepest(const std::vector<std::string> &names, std::size_t &walked,
+Folder KeptFolders::deepest(const Names &names, std::size_t &walked,
                             bool &linkFree)
 {
     // The way's folders are kept under "/a", "/a/b", ...: the deepest kept
@@ -193,7 +195,7 @@ Folder KeptFolders::deepest(const std::vector<std::string> &names, std::size_t &
     std::string key;
     std::vector<std::size_t> ends;
     ends.reserve(names.size());
-    for (const std::string &name : names) {
+    for (const std::string_view name : names) {
         key += '/';
         key += name;
         ends.push_back(key.size());
@@ -210,7 +212,7 @@ Folder KeptFolders::deepest(const std::vector<std::string> &names, std::size_t &
     return m_root;
 }
 
-Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder,
+Status KeptFolders::hold(const Names &names, Folder &folder,
                          bool &linkFree)
 {
     std::size_t walked = 0;
@@ -227,7 +229,7 @@ Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder,
     }
     std::string key;
     for (std::size_t i = 0; i < walked; ++i)
-        key += '/' + names[i];
+        (key += '/') += names[i];
     // From landmark to landmark: each stretch is opened in one step where no
     // name on it is a link, else walked name by name as the walk takes it
     // (a link judged, another user's refused).
@@ -248,7 +250,7 @@ Status KeptFolders::hold(const std::vector<std::string> &names, Folder &folder,
             start = next;
         }
         for (; i < stop; ++i)
-            key += '/' + names[i];
+            (key += '/') += names[i];
         const bool landmark = stop % kLandmarkEvery == 0;
         if (!landmark && stop < names.size())
             continue;
@@ -266,7 +268,7 @@ namespace {
 
 // The names of an absolute path with nothing the walk would read otherwise
 // than a kept folder's name ("." and ".."); false for any other path.
-bool plainNames(std::string_view path, std::vector<std::string> &names)
+bool plainNames(std::string_view path, Names &names)
 {
     if (path.empty() || path.front() != '/')
         return false;
@@ -334,7 +336,7 @@ Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &hel
         folder = native;
         name.clear();
     }
-    std::vector<std::string> names;
+    Names names;
     if (plainNames(folder, names))
         return keptFolders().hold(names, held, linkFree);
     auto walked = std::make_shared<HeldFolder>();
@@ -352,10 +354,10 @@ Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &hel
 // the walk opens it.
 int openKeptWayWithoutLinks(const std::string &absolute, int flags, std::string *where)
 {
-    std::vector<std::string> names;
+    Names names;
     if (absolute.ends_with('/') || !plainNames(absolute, names) || names.empty())
         return -1;
-    const std::string name = std::move(names.back());
+    const std::string name(names.back());
     names.pop_back();
     std::size_t walked = 0;
     bool linkFree = false;
@@ -378,7 +380,7 @@ int openKeptWayWithoutLinks(const std::string &absolute, int flags, std::string 
 // link): the walk follows such a link name by name.
 std::string plainTarget(const std::string &folder, std::string_view text)
 {
-    std::vector<std::string> names;
+    Names names;
     const bool relative = !text.empty() && text.front() != '/';
     if (text.empty() || text.back() == '/' || (relative && !plainNames(folder, names)))
         return {};
