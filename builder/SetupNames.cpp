@@ -214,7 +214,8 @@ std::string SetupNames::FreeName(std::string_view wanted)
     constexpr int kLastNumber = 1000000;
     for (int number = 2; number <= kLastNumber; ++number) {
         std::string name(stem);
-        name += "_" + std::to_string(number);
+        name += '_';
+        name += std::to_string(number);
         name += tail;
         if (OwnNameUse(name).empty() && m_Header.Find(name) == nullptr &&
             windowsNameFault(name).empty())

@@ -542,6 +542,50 @@ Status HeldFolder::lookFollowing(std::string_view name, struct stat &info) const
     return Status::success();
 }
 
+Status openNameAsItStands(int folderFd, const std::string &name, const std::string &here,
+                          int flags, int &fd, int &link, struct stat &info)
+{
+    fd = -1;
+    link = -1;
+    // A name swapped between a link and a file again and again ends as a
+    // loop of links would.
+    for (int looks = 0; looks <= kMostLinksFollowed; ++looks) {
+        int failed = 0;
+        if ((flags & O_PATH) == 0) {
+            fd = ::openat(folderFd, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0)
+                return Status::success();
+            // Only a link at the name is looked at further (a link opened
+            // as a folder fails as no folder).
+            failed = errno;
+            if (failed != ELOOP && !(failed == ENOTDIR && (flags & O_DIRECTORY) != 0))
+                return failedAt(here, failed);
+        }
+        const int found = ::openat(folderFd, name.c_str(), kPathFlags);
+        if (found < 0)
+            return failedAt(here, errno);
+        if (::fstat(found, &info) != 0) {
+            const int error = errno;
+            ::close(found);
+            return failedAt(here, error);
+        }
+        if (S_ISLNK(info.st_mode)) {
+            link = found;
+            return Status::success();
+        }
+        if ((flags & O_PATH) != 0) {
+            fd = found;
+            return Status::success();
+        }
+        ::close(found);
+        if (failed != ELOOP)
+            return failedAt(here, failed);
+        // The link was replaced by a file meanwhile: that file is opened as
+        // any other.
+    }
+    return failedAt(here, ELOOP);
+}
+
 Status openFollowingIn(int folderFd, const std::string &folderPath, std::string_view name,
                        int flags, int &fd, std::string *where)
 {
@@ -553,50 +597,17 @@ Status openFollowingIn(int folderFd, const std::string &folderPath, std::string_
     Walk walk(WalkRules{false, 0, true});
     walk.startAt(folderFd, folderPath);
     std::string part(name);
-    // A name swapped between a link and a file again and again ends as a
-    // loop of links would.
-    for (int looks = 0;; ++looks) {
-        if (looks > kMostLinksFollowed)
-            return failedAt(pathWithName(walk.path(), part), ELOOP);
+    for (;;) {
         const std::string here = pathWithName(walk.path(), part);
-        int opened = -1;
-        int failed = 0;
-        if ((flags & O_PATH) == 0) {
-            opened = ::openat(walk.fd(), part.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
-            if (opened >= 0) {
-                fd = opened;
-                if (where != nullptr)
-                    *where = here;
-                return Status::success();
-            }
-            // Only a link at the name is looked at further (a link opened
-            // as a folder fails as no folder).
-            failed = errno;
-            if (failed != ELOOP && !(failed == ENOTDIR && (flags & O_DIRECTORY) != 0))
-                return failedAt(here, failed);
-        }
-        const int link = ::openat(walk.fd(), part.c_str(), kPathFlags);
-        if (link < 0)
-            return failedAt(here, errno);
+        int link = -1;
         struct stat info {};
-        if (::fstat(link, &info) != 0) {
-            const int error = errno;
-            ::close(link);
-            return failedAt(here, error);
-        }
-        if (!S_ISLNK(info.st_mode)) {
-            if ((flags & O_PATH) != 0) {
-                fd = link;
-                if (where != nullptr)
-                    *where = here;
-                return Status::success();
-            }
-            ::close(link);
-            if (failed != ELOOP)
-                return failedAt(here, failed);
-            // The link was replaced by a file meanwhile: that file is opened
-            // as any other.
-            continue;
+        if (Status opened = openNameAsItStands(walk.fd(), part, here, flags, fd, link, info);
+            !opened.ok())
+            return opened;
+        if (fd >= 0) {
+            if (where != nullptr)
+                *where = here;
+            return Status::success();
         }
         std::string target;
         const Status judged = walk.judgeLink(link, info, here, target);
@@ -618,8 +629,7 @@ Status openFollowingIn(int folderFd, const std::string &folderPath, std::string_
             return walked;
         if (last.empty()) {
             // The link leads to a folder: that folder is what is opened.
-            last = ".";
-            opened = ::openat(walk.fd(), last.c_str(), (flags & ~O_NOFOLLOW) | O_CLOEXEC);
+            const int opened = ::openat(walk.fd(), ".", (flags & ~O_NOFOLLOW) | O_CLOEXEC);
             if (opened < 0)
                 return failedAt(walk.path(), errno);
             fd = opened;

@@ -163,6 +163,17 @@ private:
                                      std::string_view name, int flags, int &fd,
                                      std::string *where = nullptr);
 
+// Opens the name `name` of the folder open on `folderFd` with `flags` as it
+// stands, a link at it not followed (`here`: its path, for messages). On
+// success either `fd` is the file opened (with O_PATH, whatever stands there
+// but a link) or, when a link stands there, `link` is it, opened with O_PATH
+// for the caller to judge and close, and `info` what fstat says of it. A
+// name swapped between a link and a file again and again ends as a loop of
+// links would (ELOOP).
+[[nodiscard]] Status openNameAsItStands(int folderFd, const std::string &name,
+                                        const std::string &here, int flags, int &fd, int &link,
+                                        struct stat &info);
+
 // Opens `relative` (names without "." or "..") below the folder open on
 // `folderFd` with `flags` (O_CLOEXEC added) only when no name of it is a
 // link, its last included; -1 otherwise (errno ELOOP for a link, ENOSYS

@@ -434,78 +434,54 @@ Status reachName(const HeldFolder &held, const std::string &name, const Want &wa
                  std::string &found, int hops)
 {
     const bool look = want.info != nullptr;
-    const int flags = look ? O_PATH : want.flags;
-    for (int looks = 0; looks <= kMostLinksFollowed; ++looks) {
-        const std::string here = held.pathOf(name);
-        int failed = ELOOP;
-        if (look) {
-            // What stands at the name is all a look needs, unless a link.
-            if (::fstatat(held.fd(), name.c_str(), want.info, AT_SYMLINK_NOFOLLOW) != 0)
-                return failedAt(here, errno);
-            if (!S_ISLNK(want.info->st_mode)) {
-                found = here;
-                return Status::success();
-            }
-        } else if ((flags & O_PATH) == 0) {
-            *want.fd = ::openat(held.fd(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
-            if (*want.fd >= 0) {
-                found = here;
-                return Status::success();
-            }
-            // Only a link at the name is looked at further (a link opened as
-            // a folder fails as no folder).
-            failed = errno;
-            if (failed != ELOOP && !(failed == ENOTDIR && (flags & O_DIRECTORY) != 0))
-                return failedAt(here, failed);
-        }
-        const int link = ::openat(held.fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (link < 0)
+    const std::string here = held.pathOf(name);
+    // What stands at the name is all a look needs, unless a link.
+    if (look) {
+        if (::fstatat(held.fd(), name.c_str(), want.info, AT_SYMLINK_NOFOLLOW) != 0)
             return failedAt(here, errno);
-        struct stat info {};
-        if (::fstat(link, &info) != 0) {
-            const int error = errno;
-            ::close(link);
-            return failedAt(here, error);
+        if (!S_ISLNK(want.info->st_mode)) {
+            found = here;
+            return Status::success();
         }
-        if (!S_ISLNK(info.st_mode)) {
-            // The link was replaced by a file meanwhile: taken as any other.
-            if (look) {
-                ::close(link);
-                *want.info = info;
-                found = here;
-                return Status::success();
-            }
-            if ((flags & O_PATH) != 0) {
-                *want.fd = link;
-                found = here;
-                return Status::success();
-            }
-            ::close(link);
-            if (failed != ELOOP)
-                return failedAt(here, failed);
-            continue;
+    }
+    int fd = -1;
+    int link = -1;
+    struct stat info {};
+    if (Status opened = openNameAsItStands(held.fd(), name, here, look ? O_PATH : want.flags, fd,
+                                           link, info);
+        !opened.ok())
+        return opened;
+    if (fd >= 0) {
+        // No link there (any more): what was opened is the file.
+        found = here;
+        if (!look) {
+            *want.fd = fd;
+            return Status::success();
         }
-        std::string text;
-        const Status judged = judgeLinkToRead(link, info, here, text);
-        ::close(link);
-        if (!judged.ok())
-            return judged;
-        const std::string target = plainTarget(held.path().native(), text);
-        if (target.empty() || hops >= kMostLinksFollowed) {
-            if (!look)
-                return held.openFollowing(name, flags, *want.fd, &found);
-            int fd = -1;
-            if (Status opened = held.openFollowing(name, O_PATH, fd, &found); !opened.ok())
-                return opened;
-            const bool seen = ::fstat(fd, want.info) == 0;
-            const int error = errno;
-            ::close(fd);
-            return seen ? Status::success() : failedAt(found, error);
-        }
+        const bool seen = ::fstat(fd, want.info) == 0;
+        const int error = errno;
+        ::close(fd);
+        return seen ? Status::success() : failedAt(here, error);
+    }
+    std::string text;
+    const Status judged = judgeLinkToRead(link, info, here, text);
+    ::close(link);
+    if (!judged.ok())
+        return judged;
+    const std::string target = plainTarget(held.path().native(), text);
+    if (!target.empty() && hops < kMostLinksFollowed) {
         bool noLink = false;
         return reach(HostPath::fromNative(target), want, &found, noLink, hops + 1);
     }
-    return failedAt(held.pathOf(name), ELOOP);
+    // A way the kept folders cannot take: walked name by name.
+    if (!look)
+        return held.openFollowing(name, want.flags, *want.fd, &found);
+    if (Status opened = held.openFollowing(name, O_PATH, fd, &found); !opened.ok())
+        return opened;
+    const bool seen = ::fstat(fd, want.info) == 0;
+    const int error = errno;
+    ::close(fd);
+    return seen ? Status::success() : failedAt(found, error);
 }
 
 // Reaches `path` as openWalked and lookWalked do; `noLink` tells whether no

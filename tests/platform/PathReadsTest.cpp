@@ -89,8 +89,9 @@ TEST(PathReads, ALookAtANameSeesWhatStandsThereItselfNeverThroughAnotherUsersLin
         struct stat info {};
         const pm::Status looked = pm::lookAtName(readsPath(row.path), info);
         EXPECT_EQ(looked.code(), row.code) << looked.message();
-        if (row.code == 0)
+        if (row.code == 0) {
             EXPECT_EQ(info.st_mode & S_IFMT, row.kind);
+        }
         if (row.throughTheirs) {
             EXPECT_TRUE(pm::isRefusedLink(looked));
             EXPECT_EQ(looked.message(), folders.refusal());

@@ -658,8 +658,9 @@ TEST(ContentDigest, TheDigestOfBytesIsTheirSha256WhateverThePieces)
             pm::ContentDigester digester;
             for (std::size_t at = 0; at < row.bytes.size(); at += piece) {
                 digester.add(std::string_view(row.bytes).substr(at, piece));
-                if (at == piece)
+                if (at == piece) {
                     EXPECT_EQ(digester.digest(), pm::digestOf(row.bytes.substr(0, 2 * piece)));
+                }
             }
             EXPECT_EQ(digester.digest(), whole) << "pieces of " << piece;
         }
