@@ -30,6 +30,8 @@ std::string lineShown(std::string_view text)
     std::size_t run = first;
     for (std::size_t i = first; i < last; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F)
+            continue;
         const bool control = (byte < 0x20 && byte != '\t') || byte == 0x7F;
         // U+0080 to U+009F: the controls a terminal may take for its own.
         const bool wide = byte == 0xC2 && i + 1 < last &&

@@ -193,20 +193,20 @@ Folder KeptFolders::deepest(const Names &names, std::size_t &walked,
     // is looked for from the folder itself upward, each key the leading part
     // of the whole.
     std::string key;
-    std::vector<std::size_t> ends;
-    ends.reserve(names.size());
     for (const std::string_view name : names) {
         key += '/';
         key += name;
-        ends.push_back(key.size());
     }
     walked = 0;
     const std::lock_guard lock(m_mutex);
-    for (std::size_t i = ends.size(); i > 0; --i) {
-        if (Folder found = find(std::string_view(key).substr(0, ends[i - 1]), linkFree)) {
+    // Each shorter key ends before the last name of the one before it.
+    std::string_view leading = key;
+    for (std::size_t i = names.size(); i > 0; --i) {
+        if (Folder found = find(leading, linkFree)) {
             walked = i;
             return found;
         }
+        leading.remove_suffix(names[i - 1].size() + 1);
     }
     linkFree = true;
     return m_root;
@@ -217,6 +217,10 @@ Status KeptFolders::hold(const Names &names, Folder &folder,
 {
     std::size_t walked = 0;
     Folder start = deepest(names, walked, linkFree);
+    if (start && walked == names.size()) {
+        folder = std::move(start);
+        return Status::success();
+    }
     if (!start) {
         auto root = std::make_shared<HeldFolder>();
         if (Status opened = HeldFolder::openToRead(HostPath::fromNative("/"), *root);
@@ -272,6 +276,7 @@ bool plainNames(std::string_view path, Names &names)
 {
     if (path.empty() || path.front() != '/')
         return false;
+    names.reserve(16);
     std::size_t start = 0;
     while (start < path.size()) {
         std::size_t end = path.find('/', start);
@@ -318,20 +323,20 @@ std::string absoluteText(const HostPath &path)
 
 // The folder of `path` held as openWalked holds it, and the name in it; an
 // empty name when the path ends in a folder's own name ("x/", "x/.",
-// "x/.."): the folder held is then the whole path's.
-Status holdFolderOf(const HostPath &path, std::shared_ptr<const HeldFolder> &held,
-                    std::string &name, bool &linkFree)
+// "x/.."): the folder held is then the whole path's. `absolute`: the path
+// as absoluteText gives it.
+Status holdFolderOf(const HostPath &path, const std::string &absolute,
+                    std::shared_ptr<const HeldFolder> &held, std::string &name, bool &linkFree)
 {
     linkFree = false;
     if (path.empty() || path.isUnreachable())
         return Status::failure(path.shown() + ": " + errorText(ENOENT), ENOENT);
-    const std::string absolute = absoluteText(path);
     const std::string &native = absolute.empty() ? path.native() : absolute;
     const std::size_t slash = native.find_last_of('/');
     name = slash == std::string::npos ? native : native.substr(slash + 1);
-    std::string folder = slash == std::string::npos ? std::string(".")
-                         : slash == 0               ? std::string("/")
-                                                    : native.substr(0, slash);
+    std::string_view folder = slash == std::string::npos ? std::string_view(".")
+                              : slash == 0               ? std::string_view("/")
+                                                         : std::string_view(native).substr(0, slash);
     if (name.empty() || name == "." || name == "..") {
         folder = native;
         name.clear();
@@ -515,7 +520,9 @@ Status reach(const HostPath &path, const Want &want, std::string *where, bool &n
     std::shared_ptr<const HeldFolder> held;
     std::string name;
     bool linkFree = false;
-    if (Status walked = holdFolderOf(reached, held, name, linkFree); !walked.ok())
+    if (Status walked = holdFolderOf(reached, linked.empty() ? absolute : linked, held, name,
+                                     linkFree);
+        !walked.ok())
         return walked;
     if (name.empty()) {
         const bool seen = want.info ? held->info(*want.info).ok()
