@@ -138,10 +138,14 @@ public:
         const auto found = m_linkedFiles.find(path);
         return found == m_linkedFiles.end() ? std::string() : found->second;
     }
-    void keepLinkedFile(const std::string &path, const std::string &where)
+    // `named`: whether a reader named `path` itself, not a link on the way
+    // to another file's. Those come first once many are kept: each is read
+    // again, and a link of a chain only when another chain meets it.
+    void keepLinkedFile(const std::string &path, const std::string &where, bool named)
     {
         const std::lock_guard lock(m_mutex);
-        if (m_scopes > 0 && m_linkedFiles.size() < kMostLinkedFiles)
+        const std::size_t most = named ? kMostLinkedFiles : kMostLinkedFiles / 8;
+        if (m_scopes > 0 && m_linkedFiles.size() < most)
             m_linkedFiles.emplace(path, where);
     }
 
@@ -542,7 +546,7 @@ Status reach(const HostPath &path, const Want &want, std::string *where, bool &n
     const bool linkAtName = found != held->pathOf(name);
     noLink = linkFree && !linkAtName && linked.empty();
     if (linkAtName && linked.empty() && !absolute.empty())
-        keptFolders().keepLinkedFile(absolute, found);
+        keptFolders().keepLinkedFile(absolute, found, hops == 0);
     if (where != nullptr)
         *where = std::move(found);
     return Status::success();

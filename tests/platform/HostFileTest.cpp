@@ -431,3 +431,42 @@ TEST(HostFile, TheAuthorsLinksAreFollowedAndJudgedOnceWhileABuildRuns)
     }
 }
 
+// Where a file's own link led is remembered for the whole build however
+// many long chains of links the build went through before: the links of
+// chains give way to the links files are named by.
+TEST(HostFile, WhereAFilesLinkLedIsRememberedAfterManyChains)
+{
+    TempDir dir;
+    const std::string base = std::filesystem::canonical(dir.path()).string();
+    std::filesystem::create_directories(base + "/chains");
+    pm::test::writeBytes(base + "/target.txt", "the target");
+    pm::test::writeBytes(base + "/other.txt", "another file");
+    // 2 100 chains of 33 links: more links on the way to other files than
+    // the build remembers in all.
+    constexpr int kChains = 2100;
+    constexpr int kChainLinks = 33;
+    for (int c = 0; c < kChains; ++c) {
+        const std::string chain = base + "/chains/c" + std::to_string(c) + ".";
+        for (int n = 0; n < kChainLinks; ++n)
+            std::filesystem::create_symlink(
+                n + 1 < kChainLinks ? chain + std::to_string(n + 1) : base + "/target.txt",
+                chain + std::to_string(n));
+    }
+    std::filesystem::create_symlink("target.txt", base + "/named.txt");
+    pm::KeptReadFolders build;
+    for (int c = 0; c < kChains; ++c) {
+        struct stat info {};
+        ASSERT_TRUE(pm::lookAtFile(
+                        pm::HostPath::fromNative(base + "/chains/c" + std::to_string(c) + ".0"),
+                        info)
+                        .ok());
+    }
+    pm::Status status;
+    EXPECT_EQ(readThrough(base + "/named.txt", status), "the target") << status.message();
+    // The author points it elsewhere while the build runs: the build reads
+    // on where it first led.
+    std::filesystem::remove(base + "/named.txt");
+    std::filesystem::create_symlink("other.txt", base + "/named.txt");
+    EXPECT_EQ(readThrough(base + "/named.txt", status), "the target") << status.message();
+}
+
