@@ -444,8 +444,10 @@ Status reachName(const HeldFolder &held, const std::string &name, const Want &wa
 {
     const bool look = want.info != nullptr;
     const std::string here = held.pathOf(name);
-    // What stands at the name is all a look needs, unless a link.
-    if (look) {
+    // What stands at the name is all a look needs, unless a link. Where a
+    // link led to another, the way is a chain, and the next name most likely
+    // a link again: it is opened as it stands at once.
+    if (look && hops < 2) {
         if (::fstatat(held.fd(), name.c_str(), want.info, AT_SYMLINK_NOFOLLOW) != 0)
             return failedAt(here, errno);
         if (!S_ISLNK(want.info->st_mode)) {
