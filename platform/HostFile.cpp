@@ -1,7 +1,7 @@
 #include "platform/HostFile.h"
 
 #include "platform/HeldFolder.h"
-#include "platform/WalkedReads.h"
+#include "platform/ReadWalk.h"
 
 #include <algorithm>
 #include <cerrno>

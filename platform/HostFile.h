@@ -63,7 +63,7 @@ std::string fileKindText(unsigned int mode);
 // its code is the error number (EISDIR for a folder, EINVAL for a pipe, a
 // device or a socket) and its message the system's text or "Not a regular
 // file: a named pipe" and the like. Every reader of a file by its path
-// opens it here. The file is reached by the walk (WalkedReads.h): a link
+// opens it here. The file is reached by the walk (ReadWalk.h): a link
 // another user owns anywhere on its way is EACCES, the message naming the
 // link, where it leads and its owner; so it is for lookAtFile, pathExists
 // and isFolder.

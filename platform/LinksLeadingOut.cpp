@@ -2,7 +2,7 @@
 
 #include "platform/PathContainment.h"
 #include "platform/PathNames.h"
-#include "platform/WalkedReads.h"
+#include "platform/ReadWalk.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

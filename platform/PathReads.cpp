@@ -2,7 +2,7 @@
 
 #include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
-#include "platform/WalkedReads.h"
+#include "platform/ReadWalk.h"
 
 #include <cerrno>
 #include <fcntl.h>

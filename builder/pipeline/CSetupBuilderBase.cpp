@@ -14,7 +14,7 @@
 #include "platform/HostFile.h"
 #include "platform/MemoryFile.h"
 #include "platform/PrivateFolder.h"
-#include "platform/WalkedReads.h"
+#include "platform/ReadWalk.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include "foundation/files/CDirectoryManager.h"
 #include "platform/PathNames.h"
-#include "platform/WalkedReads.h"
+#include "platform/ReadWalk.h"
 #include "document/CDesignDoc.h"
 #include "project/shell/DesignApplication.h"
 #include "desktop/common/dialogs/CWorkingWithCancelDlg.h"

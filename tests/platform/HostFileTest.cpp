@@ -1,5 +1,5 @@
 #include "platform/HostFile.h"
-#include "platform/WalkedReads.h"
+#include "platform/ReadWalk.h"
 
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/WalkedReads.h"
+#include "platform/ReadWalk.h"
 
 #include "platform/HeldFolder.h"
 #include "platform/HostFile.h"
