@@ -21,6 +21,7 @@
 #include "desktop/files/CDesignView.h"
 #include "desktop/preferences/CSAPrefsDialog.h"
 #include "desktop/preferences/CSAPrefsSubDlg.h"
+#include "desktop/screens/editor/gallery/CAddScreenGallery.h"
 #include "desktop/screens/editor/lists/CScreenListCtrl.h"
 #include "desktop/screens/editor/lists/CScreensManagerPage.h"
 #include "document/CDesignDoc.h"
@@ -92,6 +93,9 @@ struct Exclusion
 
 const Exclusion kExclusions[] = {
     {"", "Build", "starts a whole build of the project; the build's own tests drive it"},
+    {"", "OK", "ends the dialog: its answer with a value"},
+    {"", "Cancel", "ends the dialog: its answer with Cancel"},
+    {"", "Close", "ends the dialog: its answer with Cancel"},
 };
 
 // The files and folders the author chooses in a file dialog: one of each kind
@@ -113,6 +117,9 @@ public:
         pm::test::writeBytes(folder + "/script.lua", "Dialog.Message(\"T\", \"Hello\");\n");
         pm::test::writeBytes(folder + "/data.xml", "<?xml version=\"1.0\"?>\n<Data/>\n");
         pm::test::writeBytes(folder + "/settings.ini", "[Section]\nName=Value\n");
+        pm::test::writeBytes(folder + "/values.reg",
+                             "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Acme]\r\n\"Name\"=\"Value\"\r\n");
         pm::test::writeBytes(folder + "/program.exe", "MZ");
         pm::test::writeBytes(folder + "/library.dll", "MZ");
         pm::test::writeBytes(folder + "/plugin.lmd", "MZ");
@@ -343,12 +350,17 @@ private:
             answerModal(*modal);
             return true;
         }
-        // A window that is not modal (a preview, the help): looked at, closed.
+        // A window that is not modal (a preview, the help): looked at, closed;
+        // a working window goes with its work.
         for (const QPointer<QWidget> &window : shownWindows()) {
             if (window != nullptr && !among(m_before, window) && !among(m_answered, window)) {
                 m_answered.emplace_back(window);
                 m_record.dialogs += describe(*window) + QStringLiteral(" (not modal)");
+                if (window->inherits("CWorkingWithCancelDlg"))
+                    continue;
+                DialogAnswerer nested(m_answer, m_choices, m_record, m_depth + 1);
                 window->close();
+                settle(nested);
                 return true;
             }
         }
@@ -383,8 +395,12 @@ private:
             return;
         }
         m_menuChosen = true;
+        // What the entry opens is answered on a level of its own: this one
+        // waits for the click.
+        DialogAnswerer nested(m_answer, m_choices, m_record, m_depth + 1);
         QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier,
                           menu.actionGeometry(entry).center());
+        settle(nested);
     }
 
     void answerModal(QWidget &modal)
@@ -395,6 +411,14 @@ private:
         (void)pm::test::activateAsUser(modal);
         if (dialog == nullptr || !dialog->isVisible())
             return;
+        // A dialog of the program's own that a page's button opened: its own
+        // buttons are pressed first, once for each kind of dialog.
+        if (m_depth == 0 && m_sweepDialog && !isQtsOwn(*dialog)) {
+            m_sweepDialog(*dialog);
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            (void)pm::test::activateAsUser(*dialog);
+        }
         {
             // What this answer opens in turn.
             DialogAnswerer nested(m_answer, m_choices, m_record, m_depth + 1);
@@ -456,6 +480,15 @@ private:
         }
     }
 
+    static bool isQtsOwn(const QWidget &dialog)
+    {
+        return qobject_cast<const QMessageBox *>(&dialog) != nullptr ||
+               qobject_cast<const QFileDialog *>(&dialog) != nullptr ||
+               qobject_cast<const QColorDialog *>(&dialog) != nullptr ||
+               qobject_cast<const QFontDialog *>(&dialog) != nullptr ||
+               QByteArray(dialog.metaObject()->className()).startsWith("QPrint");
+    }
+
     // Clicks the first visible, enabled button of this role of the dialog's
     // own button box.
     static bool clickRole(QWidget &dialog, QDialogButtonBox::ButtonRole role)
@@ -481,6 +514,10 @@ private:
     const Choices &m_choices;
     PressRecord &m_record;
     int m_depth;
+public:
+    // Sweeps a dialog that a press opened, before it is answered.
+    std::function<void(QWidget &)> m_sweepDialog;
+private:
     QStringList m_menuPath;
     std::vector<QPointer<QWidget>> m_before;
     std::vector<QPointer<QWidget>> m_answered;
@@ -583,10 +620,10 @@ public:
     const Choices &choices() const { return m_choices; }
 
     // Presses every button of every page of `window`, each with both answers.
-    void pressEveryButton(QWidget &window)
+    void pressEveryButton(QWidget &window, const QString &name = {})
     {
         SweptWindow swept(window, m_choices);
-        const QString title = swept.title();
+        const QString title = name.isEmpty() ? swept.title() : name;
         for (int index = 0; index < swept.pageCount(); ++index) {
             QPointer<QWidget> page = swept.open(index);
             if (page == nullptr) {
@@ -608,7 +645,9 @@ public:
             }
         }
         m_summary += title + QStringLiteral(": ") + QString::number(m_pressedInWindow) +
-                     QStringLiteral(" buttons and menu entries pressed");
+                     QStringLiteral(" presses, ") + QString::number(m_sameKind) +
+                     QStringLiteral(" buttons of parts pressed before");
+        m_sameKind = 0;
         m_totalPressed += m_pressedInWindow;
         m_pressedInWindow = 0;
     }
@@ -751,8 +790,6 @@ private:
                 pressed.insert(button).second)
                 buttons.emplace_back(button);
         }
-        std::printf("%s: %d buttons\n", where.toUtf8().constData(), int(buttons.size()));
-        std::fflush(stdout);
         for (const QPointer<QAbstractButton> &button : buttons) {
             if (button == nullptr)
                 continue;
@@ -761,6 +798,12 @@ private:
             if (excluded(swept.title(), label, &reason)) {
                 m_excluded.insert(where + QStringLiteral(" > ") + label + QStringLiteral(": ") +
                                   QString::fromUtf8(reason));
+                continue;
+            }
+            // A button of a part met before (the script editor of each event's
+            // tab, the Style page of each screen) runs the same code: once.
+            if (!m_kinds.insert(kindOf(*button, *swept.window()) + label).second) {
+                ++m_sameKind;
                 continue;
             }
             // The first press shows what a menu of the button holds.
@@ -776,6 +819,33 @@ private:
                                     entry.split(u'/'));
             }
         }
+    }
+
+    // The buttons of a dialog a page's button opened, once for each kind of
+    // dialog; the dialog's own answer follows.
+    void sweepDialog(QWidget &dialog)
+    {
+        if (!m_dialogKinds.insert(QString::fromLatin1(dialog.metaObject()->className())).second)
+            return;
+        ++m_level;
+        const int pressedBefore = m_pressedInWindow;
+        const int sameBefore = m_sameKind;
+        m_pressedInWindow = 0;
+        m_sameKind = 0;
+        pressEveryButton(dialog);
+        m_pressedInWindow = pressedBefore;
+        m_sameKind = sameBefore;
+        --m_level;
+    }
+
+    // The classes of the windows that hold the button, up to its window.
+    static QString kindOf(const QWidget &button, const QWidget &window)
+    {
+        QString kind;
+        for (const QWidget *up = &button; up != nullptr && up != &window;
+             up = up->parentWidget())
+            kind += QString::fromLatin1(up->metaObject()->className()) + u'/';
+        return kind + QString::fromLatin1(window.metaObject()->className()) + u'|';
     }
 
     // Selects the first row of each list on the page that has none, so that
@@ -837,6 +907,8 @@ private:
         bool stuck = false;
         {
             DialogAnswerer answerer(answer, m_choices, record, 0, menuPath);
+            if (m_level == 0)
+                answerer.m_sweepDialog = [this](QWidget &dialog) { sweepDialog(dialog); };
             // A guard against a window that never ends, never a pause.
             QTimer guard;
             guard.setSingleShot(true);
@@ -880,6 +952,11 @@ private:
     const Choices &m_choices;
     QStringList m_summary;
     std::set<QString> m_excluded;
+    std::set<QString> m_kinds;
+    std::set<QString> m_dialogKinds;
+    // 1 while the buttons of a dialog that a press opened are pressed.
+    int m_level = 0;
+    int m_sameKind = 0;
     int m_pressedInWindow = 0;
     int m_totalPressed = 0;
 
@@ -952,8 +1029,8 @@ void sweepWindow(Sweep &sweep, const QString &name, const std::function<void()> 
 {
     SCOPED_TRACE(name.toStdString());
     pm::test::ModalDialogDriver driver(
-        [&sweep](QWidget &window) {
-            sweep.pressEveryButton(window);
+        [&sweep, &name](QWidget &window) {
+            sweep.pressEveryButton(window, name);
             sweep.cancel(window);
         },
         10 * 60 * 1000);
@@ -1043,18 +1120,29 @@ TEST(DialogButtonsSweep, ScreenPropertiesPagesOutliveEveryDialogOfTheirButtons)
                             auto *shown = qobject_cast<CBWResizePropSheet *>(&window);
                             ASSERT_NE(shown, nullptr);
                             SweptWindow swept(*shown, sweep.choices());
-                            auto *list = qobject_cast<CScreensManagerPage *>(swept.open(page));
-                            if (list == nullptr || row >= list->List()->rowCount()) {
+                            QWidget *shownPage = swept.open(page);
+                            auto *list = qobject_cast<CScreensManagerPage *>(shownPage);
+                            QString name;
+                            if (list != nullptr && row < list->List()->rowCount()) {
+                                const QRect at =
+                                    list->List()->visualItemRect(list->List()->item(row, 0));
+                                pm::test::clickAsUser(*list->List()->viewport(), at.center());
+                                pm::test::processPendingEvents();
+                                name = list->List()->item(row, 0)->text();
+                            } else if (list == nullptr && shownPage != nullptr && row == 0) {
+                                // The progress screen of the phase.
+                                name = swept.title() + QStringLiteral(" > ") +
+                                       shown->TabControl()->tabText(page);
+                            }
+                            QAbstractButton *edit =
+                                shownPage != nullptr
+                                    ? pm::test::findButton(*shownPage, QStringLiteral("Edit..."))
+                                    : nullptr;
+                            if (name.isEmpty() || edit == nullptr) {
                                 sweep.cancel(window);
                                 return;
                             }
                             more = true;
-                            const QRect at = list->List()->visualItemRect(list->List()->item(row, 0));
-                            pm::test::clickAsUser(*list->List()->viewport(), at.center());
-                            pm::test::processPendingEvents();
-                            QPushButton *edit = list->Button(QStringLiteral("Edit"));
-                            ASSERT_NE(edit, nullptr);
-                            const QString name = list->List()->item(row, 0)->text();
                             sweepWindow(sweep, QStringLiteral("Screen Properties of ") + name,
                                         [edit] { pm::test::clickAsUser(*edit); });
                             sweep.cancel(window);
@@ -1066,6 +1154,54 @@ TEST(DialogButtonsSweep, ScreenPropertiesPagesOutliveEveryDialogOfTheirButtons)
                 }
             }
         }
+    });
+}
+
+// Screen Properties of every screen of the gallery: each added to the list
+// before installing (Add, every entry of the gallery chosen), then opened by
+// the list's Edit button.
+TEST(DialogButtonsSweep, ScreenPropertiesOfEveryGalleryScreenOutliveEveryDialogOfTheirButtons)
+{
+    sweepInTheDesigner([](Sweep &sweep, CMainFrame &frame) {
+        constexpr int kBeforeInstalling = 1;
+        pm::test::ModalDialogDriver inSheet(
+            [&](QWidget &window) {
+                auto *shown = qobject_cast<CBWResizePropSheet *>(&window);
+                ASSERT_NE(shown, nullptr);
+                SweptWindow swept(*shown, sweep.choices());
+                auto *list = qobject_cast<CScreensManagerPage *>(swept.open(kBeforeInstalling));
+                ASSERT_NE(list, nullptr);
+                const int sampleRows = list->List()->rowCount();
+                pm::test::ModalDialogDriver everyScreen([](QWidget &dialog) {
+                    auto *gallery = qobject_cast<CAddScreenGallery *>(&dialog);
+                    ASSERT_NE(gallery, nullptr);
+                    gallery->List()->selectAll();
+                    pm::test::clickButton(dialog, QStringLiteral("OK"));
+                });
+                pm::test::clickAsUser(*list->Button(QStringLiteral("Add")));
+                ASSERT_TRUE(everyScreen.ran());
+                ASSERT_GT(list->List()->rowCount(), sampleRows + 10);
+                for (int row = sampleRows; row < list->List()->rowCount(); ++row) {
+                    if (swept.open(kBeforeInstalling) != list)
+                        break;
+                    list->List()->clearSelection();
+                    list->List()->scrollToItem(list->List()->item(row, 0));
+                    pm::test::clickAsUser(
+                        *list->List()->viewport(),
+                        list->List()->visualItemRect(list->List()->item(row, 0)).center());
+                    pm::test::processPendingEvents();
+                    QPushButton *edit = list->Button(QStringLiteral("Edit"));
+                    ASSERT_NE(edit, nullptr);
+                    sweepWindow(sweep,
+                                QStringLiteral("Screen Properties of ") +
+                                    list->List()->item(row, 0)->text(),
+                                [edit] { pm::test::clickAsUser(*edit); });
+                }
+                sweep.cancel(window);
+            },
+            20 * 60 * 1000);
+        (void)frame.Sheets().Run(pm::SettingsSheet::Screens, kBeforeInstalling);
+        EXPECT_TRUE(inSheet.ran());
     });
 }
 
