@@ -24,6 +24,7 @@
 #include "desktop/screens/editor/gallery/CAddScreenGallery.h"
 #include "desktop/screens/editor/lists/CScreenListCtrl.h"
 #include "desktop/screens/editor/lists/CScreensManagerPage.h"
+#include "desktop/screens/editor/lists/CScreensWhileInstallingPage.h"
 #include "document/CDesignDoc.h"
 
 #include "DesignerStart.h"
@@ -96,6 +97,7 @@ const Exclusion kExclusions[] = {
     {"", "OK", "ends the dialog: its answer with a value"},
     {"", "Cancel", "ends the dialog: its answer with Cancel"},
     {"", "Close", "ends the dialog: its answer with Cancel"},
+    {"", "Help", "shows the window's help page, a window of its own that the help's tests drive"},
 };
 
 // The files and folders the author chooses in a file dialog: one of each kind
@@ -211,6 +213,8 @@ bool within(const QWidget *widget, const std::function<bool(const QWidget *)> &i
     return false;
 }
 
+bool ownButton(const QAbstractButton &button, const QWidget &page);
+
 // A button the author presses on a page: a push or tool button of the page
 // itself, not a part of another control (a tab bar's scroll arrows, a spin
 // box's, an item view's in-place editor) nor of a property grid.
@@ -219,6 +223,35 @@ bool pagesOwnButton(const QAbstractButton &button, const QWidget &page)
     if (qobject_cast<const QPushButton *>(&button) == nullptr &&
         qobject_cast<const QToolButton *>(&button) == nullptr)
         return false;
+    return !within(&button, [](const QWidget *up) {
+        return qobject_cast<const QDialogButtonBox *>(up) != nullptr;
+    }, &page) && ownButton(button, page);
+}
+
+// A button of the window itself, beside its pages (a sheet's Preview, a
+// dialog's button row).
+bool windowsOwnButton(const QAbstractButton &button, const QWidget &window)
+{
+    if (qobject_cast<const QPushButton *>(&button) == nullptr &&
+        qobject_cast<const QToolButton *>(&button) == nullptr)
+        return false;
+    const bool onAPage = within(&button, [&window](const QWidget *up) {
+        if (auto *sheet = qobject_cast<const CBWResizePropSheet *>(&window))
+            return up == sheet->TabControl();
+        if (qobject_cast<const CSAPrefsDialog *>(&window) != nullptr)
+            return qobject_cast<const CSAPrefsSubDlg *>(up) != nullptr;
+        return up == &window;
+    }, &window);
+    const bool inButtonRow = within(&button, [](const QWidget *up) {
+        return qobject_cast<const QDialogButtonBox *>(up) != nullptr;
+    }, &window);
+    return !onAPage && (inButtonRow || qobject_cast<const CBWResizePropSheet *>(&window) ||
+                        qobject_cast<const CSAPrefsDialog *>(&window)) &&
+           ownButton(button, window);
+}
+
+bool ownButton(const QAbstractButton &button, const QWidget &page)
+{
     return !within(
         &button,
         [](const QWidget *up) {
@@ -227,8 +260,7 @@ bool pagesOwnButton(const QAbstractButton &button, const QWidget &page)
                    qobject_cast<const QAbstractItemView *>(up) != nullptr ||
                    qobject_cast<const QAbstractSpinBox *>(up) != nullptr ||
                    qobject_cast<const QComboBox *>(up) != nullptr ||
-                   qobject_cast<const QScrollBar *>(up) != nullptr ||
-                   qobject_cast<const QDialogButtonBox *>(up) != nullptr;
+                   qobject_cast<const QScrollBar *>(up) != nullptr;
         },
         &page);
 }
@@ -572,6 +604,8 @@ public:
         if (m_window == nullptr)
             return nullptr;
         (void)pm::test::activateAsUser(*m_window);
+        if (index < 0)
+            return m_window;
         // A page that refuses to be left says why.
         PressRecord record;
         DialogAnswerer answerer(Answer::Value, m_choices, record);
@@ -644,6 +678,9 @@ public:
                     tick(*option);
             }
         }
+        // Then the window's own buttons beside its pages.
+        std::set<const QAbstractButton *> pressed;
+        pressVisible(swept, -1, title, pressed);
         m_summary += title + QStringLiteral(": ") + QString::number(m_pressedInWindow) +
                      QStringLiteral(" presses, ") + QString::number(m_sameKind) +
                      QStringLiteral(" buttons of parts pressed before");
@@ -786,7 +823,9 @@ private:
         selectFirstRows(*page);
         std::vector<QPointer<QAbstractButton>> buttons;
         for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && button->isEnabled() && pagesOwnButton(*button, *page) &&
+            const bool own = index < 0 ? windowsOwnButton(*button, *page)
+                                       : pagesOwnButton(*button, *page);
+            if (button->isVisible() && button->isEnabled() && own &&
                 pressed.insert(button).second)
                 buttons.emplace_back(button);
         }
@@ -1129,7 +1168,8 @@ TEST(DialogButtonsSweep, ScreenPropertiesPagesOutliveEveryDialogOfTheirButtons)
                                 pm::test::clickAsUser(*list->List()->viewport(), at.center());
                                 pm::test::processPendingEvents();
                                 name = list->List()->item(row, 0)->text();
-                            } else if (list == nullptr && shownPage != nullptr && row == 0) {
+                            } else if (qobject_cast<CScreensWhileInstallingPage *>(shownPage) &&
+                                       row == 0) {
                                 // The progress screen of the phase.
                                 name = swept.title() + QStringLiteral(" > ") +
                                        shown->TabControl()->tabText(page);
@@ -1205,7 +1245,8 @@ TEST(DialogButtonsSweep, ScreenPropertiesOfEveryGalleryScreenOutliveEveryDialogO
     });
 }
 
-// The Preferences, and the file properties of one file and of several.
+// The Preferences; the file properties of one file and of several, the file
+// lists' Columns and Filters, the Project Report.
 TEST(DialogButtonsSweep, PreferencesAndFilePropertiesOutliveEveryDialogOfTheirButtons)
 {
     sweepInTheDesigner([](Sweep &sweep, CMainFrame &frame) {
@@ -1222,6 +1263,13 @@ TEST(DialogButtonsSweep, PreferencesAndFilePropertiesOutliveEveryDialogOfTheirBu
         list->selectAll();
         sweepWindow(sweep, QStringLiteral("Properties of several files"),
                     [files] { files->OnEditProperties(); });
+        // The file lists' Columns and Filters sheets and the project's report.
+        for (int command : {pm::ID_VIEW_COLUMNS, pm::ID_FILTERS, pm::ID_PROJECT_REPORT}) {
+            QAction *action = frame.action(command);
+            ASSERT_NE(action, nullptr) << command;
+            ASSERT_TRUE(action->isEnabled()) << command;
+            sweepWindow(sweep, plain(action->text()), [action] { action->trigger(); });
+        }
     });
 }
 
