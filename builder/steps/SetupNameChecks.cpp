@@ -935,9 +935,6 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
                  later.target + "\"");
         }
     };
-    // Places `here` at the target path `key` folds from: told when something
-    // else made under the same conditions is there; the same source twice is
-    // one file, and two logs are written one after the other.
     // The file each entry's source is on this machine, as the walk reaches
     // it, looked at only when two sources meet at one place: two spellings of
     // one path ("files/./x", "files//x") and the author's own link to a file
@@ -966,6 +963,9 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
         return first.found && second.found && first.device == second.device &&
                first.inode == second.inode;
     };
+    // Places `here` at the target path `key` folds from: told when something
+    // else made under the same conditions is there; the same source twice is
+    // one file, and two logs are written one after the other.
     const auto place = [&](const std::string &key, Placed &here) {
         std::vector<Placed> &before = placed[key];
         for (const Placed &other : before) {
