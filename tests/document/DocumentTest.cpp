@@ -976,6 +976,13 @@ TEST(Document, AProjectOpenedThroughTheAuthorsLinksStartsItsPathsWhereItsFileLie
         EXPECT_FALSE(fs::exists(f.file("home/Autosave"))) << "no copies beside the link";
     }
 
+    // Save writes the file opened; the author's link to it stays a link.
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(f.file("home/App.pmr"))).ok());
+    doc->m_Content.m_ProjectData.m_ProjFileNotes = "saved through the link";
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(doc->GetPathName())).ok());
+    EXPECT_TRUE(fs::is_symlink(f.file("home/App.pmr")));
+    EXPECT_NE(readBytes(project).find("saved through the link"), std::string::npos);
+
     ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file("home/work/Copy.pmr"))).ok());
     EXPECT_EQ(doc->GetPathName(), folder + "/Copy.pmr");
     EXPECT_EQ(doc->HostPathOf("..\\shared\\common.dll").native(), common);
