@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -473,6 +474,43 @@ TEST(PropertyGrid, ADialogOutlivesTheEditorAndTheRowItWasOpenedFrom)
             ASSERT_EQ(open, editor) << "the editor stays open";
             EXPECT_EQ(open->text().toStdString(), row.chosen);
         }
+    }
+}
+
+// The pickers of the in-place editor's commands (its menu and keys) belong to
+// the grid's window too: the grid may delete the editor while one runs.
+TEST(PropertyGrid, TheEditorsPickersOutliveTheEditor)
+{
+    const struct
+    {
+        const char *command;
+        int id;
+    } rows[] = {
+        {"Insert Variable", CPMREdit::ID_INSERT_VARIABLE},
+        {"Insert File Path", CPMREdit::ID_INSERT_FILE_PATH},
+        {"Insert Folder Path", CPMREdit::ID_INSERT_FOLDER_PATH},
+        {"Insert File Reference", CPMREdit::ID_INSERT_FILE_REFERENCE},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        Grid g;
+        auto *item = g.category->AddChildItem(textItem("Target", "kept"));
+        g.show();
+        QPointer<CPMRXTPPropertyGridInplaceEdit> edit =
+            g.editorOf<CPMRXTPPropertyGridInplaceEdit>(item);
+        ASSERT_NE(edit, nullptr);
+        // The grid filled again while the picker runs: its editor is deleted
+        // by the picker's event loop.
+        ModalDialogDriver picker([&](QWidget &dialog) {
+            EXPECT_FALSE(edit->isAncestorOf(&dialog)) << "no child of the editor";
+            g.grid.ResetContent();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(edit.isNull()) << "the editor went with its row";
+        });
+        edit->OnCommand(row.id);
+        EXPECT_TRUE(picker.ran());
+        EXPECT_FALSE(picker.timedOut());
+        EXPECT_EQ(g.changes, 0);
     }
 }
 
