@@ -13,6 +13,7 @@
 #include "desktop/common/dialogs/CBWFontDialog.h"
 #include "desktop/common/dialogs/CInsertFileReferenceDlg.h"
 #include "desktop/common/dialogs/CMLTextEditDlg.h"
+#include "desktop/common/dialogs/CVarListDlg.h"
 #include "desktop/common/grid/PropertyGrid.h"
 #include "desktop/common/grid/PropertyGridItem.h"
 #include "desktop/common/interaction/QtUserInteraction.h"
@@ -36,6 +37,7 @@
 #include "desktop/scripteditor/actions/CBWActionSettingsGrid.h"
 #include "desktop/scripteditor/panel/CScriptEditorEmbedded.h"
 #include "desktop/settings/appearance/CImagePreviewFileDlg.h"
+#include "desktop/settings/project/CGenDesignSessionVariablesPg.h"
 #include "desktop/settings/scripts/CScriptPage.h"
 #include "document/CDesignDoc.h"
 #include "document/DataFolders.h"
@@ -57,6 +59,7 @@
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -309,6 +312,21 @@ void editScreenStyle(Designer &t, const std::function<void(CScreenPropsStyle &)>
         [&] { runScreenProperties(t.frame.get(), *t.doc, screen, screenNames(*t.doc)); });
 }
 
+// Project > Session Variables: `act` acts on the page's grid; then OK.
+void editSessionVariables(Designer &t, const std::function<void(pm::PropertyGrid &)> &act)
+{
+    answer<CBWResizePropSheet>(
+        [&](CBWResizePropSheet &sheet) {
+            auto *page =
+                qobject_cast<CGenDesignSessionVariablesPg *>(sheet.GetPage(sheet.GetActiveIndex()));
+            ASSERT_NE(page, nullptr);
+            pm::test::processPendingEvents();
+            act(*page->Grid());
+            EXPECT_TRUE(pm::test::clickButton(sheet, QStringLiteral("OK")));
+        },
+        [&] { t.frame->action(pm::ID_SESSION_VARIABLES)->trigger(); });
+}
+
 // Every kind of grid row with a button, each through the sheet that shows it:
 // the dialog the button opens is answered, and what was chosen is in the
 // project and in the project saved and opened again; Cancel changes nothing.
@@ -334,13 +352,17 @@ TEST(GridDialogs, EachButtonsChoiceReachesTheProjectAndItsFile)
         return std::filesystem::path(firstScreen(doc).GetStyle().m_TBIMG).filename().string();
     };
     const Read script = [](CDesignDoc &doc) { return onStartup(doc); };
+    const Read productName = [](CDesignDoc &doc) {
+        return doc.m_Content.m_SessionVars.GetValue("%ProductName%");
+    };
 
     const struct
     {
         const char *row;
         int styleItem;         // a row of the Style page, or
-        const char *action;    // a call whose row Action Properties shows
-        const char *argument;
+        const char *action;    // a call whose row Action Properties shows, or
+        const char *argument;  // (without a call) a session variable, whose
+                               // editor inserts a variable (Ctrl+B)
         std::function<void(QWidget &)> choose;
         Read read;
         std::string expected;  // empty: as before
@@ -403,6 +425,17 @@ TEST(GridDialogs, EachButtonsChoiceReachesTheProjectAndItsFile)
              EXPECT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
          },
          script, ""},
+        {"session variable: the editor's Insert Variable", 0, nullptr, "%ProductName%",
+         [](QWidget &dialog) {
+             auto *names = qobject_cast<CVarListDlg *>(&dialog);
+             ASSERT_NE(names, nullptr) << dialog.metaObject()->className();
+             const auto found = names->List()->findItems(QStringLiteral("%AppFolder%"),
+                                                         Qt::MatchExactly);
+             ASSERT_EQ(found.size(), 1);
+             names->List()->setCurrentItem(found.front());
+             EXPECT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
+         },
+         productName, "%AppFolder%"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.row);
@@ -422,7 +455,26 @@ TEST(GridDialogs, EachButtonsChoiceReachesTheProjectAndItsFile)
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(editor->text().toStdString(), item.GetValue());
         };
-        if (row.action) {
+        if (!row.action && row.argument) {
+            editSessionVariables(t, [&](pm::PropertyGrid &grid) {
+                pm::PropertyGridItem *item = grid.FindItem(row.argument);
+                ASSERT_NE(item, nullptr);
+                item->Select();
+                QWidget *editor = grid.GetInplaceEditor();
+                ASSERT_NE(editor, nullptr);
+                editor->setFocus();
+                static_cast<QLineEdit *>(editor)->selectAll();
+                ModalDialogDriver dialog(
+                    [&](QWidget &shown) {
+                        chose = true;
+                        row.choose(shown);
+                    },
+                    120000);
+                pm::test::pressKey(*editor, Qt::Key_B, Qt::ControlModifier);
+                EXPECT_TRUE(dialog.ran());
+                ASSERT_EQ(grid.GetInplaceEditor(), editor) << "the editor stays open";
+            });
+        } else if (row.action) {
             editActionProperties(t, row.action, [&](CBWActionSettingsGrid &grid) {
                 pm::PropertyGridItem *item = grid.FindItem(row.argument);
                 ASSERT_NE(item, nullptr);
