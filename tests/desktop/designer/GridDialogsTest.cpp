@@ -64,8 +64,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeView>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
