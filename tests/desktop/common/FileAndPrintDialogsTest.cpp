@@ -379,12 +379,21 @@ TEST(FileDialogs, ListingAFolderOpensNoneOfItsFiles)
     {
         const char *which;
         std::function<std::unique_ptr<pm::ProgramFileDialog>(const QString &)> make;
+        // The dialog opens on the folder above, and the author types the
+        // folder into its name field and presses Enter.
+        bool typed = false;
     } dialogs[] = {
         {"Open",
          [](const QString &shown) {
              return std::make_unique<pm::ProgramFileDialog>(nullptr, QStringLiteral("Open"),
                                                             shown);
          }},
+        {"Open, the folder typed",
+         [](const QString &above) {
+             return std::make_unique<pm::ProgramFileDialog>(nullptr, QStringLiteral("Open"),
+                                                            above);
+         },
+         true},
         // Made on a file's path: the folder holding it is listed, the name proposed.
         {"Save As proposing notes",
          [](const QString &shown) {
@@ -404,9 +413,17 @@ TEST(FileDialogs, ListingAFolderOpensNoneOfItsFiles)
         if (folder.empty())
             GTEST_SKIP() << "no file can be watched here: " << why;
         const QString shown = pm::toQString(folder);
-        const std::unique_ptr<pm::ProgramFileDialog> dialog = row.make(shown);
+        const std::unique_ptr<pm::ProgramFileDialog> dialog =
+            row.make(row.typed ? pm::toQString(temp.path()) : shown);
         const FolderListed listed(listOf(*dialog), folder);
         ModalDialogDriver look([&](QWidget &) {
+            if (row.typed) {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setFocus();
+                pm::test::typeAsUser(*name, shown);
+                pm::test::pressKey(*name, Qt::Key_Return);
+            }
             ASSERT_TRUE(listed.wait()) << row.which;
             EXPECT_EQ(dialog->directory().absolutePath(), shown) << row.which;
             // Each view drawn whole, the details with their Type column.
