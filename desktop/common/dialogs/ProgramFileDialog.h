@@ -95,9 +95,9 @@ private:
 
 // This machine's files and folders, as `filters` choose them, for the
 // completion of a path field: read-only, so that nothing is renamed, removed
-// or made through it; like the dialog, it opens none of the files it lists. Its type offers no way to turn read-only off; should
-// its "readOnly" property be set by name, it still renames, moves and takes
-// in nothing.
+// or made through it, and, like the dialog, opening none of the files it
+// lists. Its type offers no way to turn read-only off; should its "readOnly"
+// property be set by name, it still renames, moves and takes in nothing.
 QAbstractItemModel *readOnlyFileModel(QObject *parent, QDir::Filters filters);
 
 } // namespace pm
