@@ -382,7 +382,8 @@ SetupNames::Result SetupNames::AddModuleSupportFile(std::string_view folder,
     claim.owner = std::string(module);
     claim.ownerKey = moduleKey;
     claim.folder = std::string(folder);
-    Folder &files = m_ModuleFolders[nameKey(folder)];
+    // The files lie in the folder: its names are folders a path leads through.
+    Folder &files = m_ModuleFolders[windowsFoldedFolder(folder)];
     if (Holder *held = files.Find(name)) {
         Result result;
         result.name = held->name;

@@ -24,6 +24,7 @@
 #include "platform/Archive.h"
 #include "platform/HostFile.h"
 #include "platform/PathNames.h"
+#include "platform/PathReads.h"
 #include "platform/ProgramVersion.h"
 #include "project/screens/screens/CPMRScreenBase.h"
 #include "project/screens/screens/ScreenFactory.h"
@@ -245,6 +246,19 @@ pm::FileSnapshot openedSnapshot(const pm::HostPath &path, const struct stat &bef
     return snapshot;
 }
 
+// The project file's path as the document keeps it: the file the walk
+// reaches at `path`, the author's own links followed, at its own name too.
+// The project's folder, where #PROJECTFILEDIR# and every relative path of
+// the project start, its autosave copies and its reports, is then the one
+// the system finds, however the author named the file: a ".." after a link
+// leads where the link leads, as it does from inside the folder. `path` as
+// given when the walk reaches nothing there.
+pm::HostPath projectFileReached(const pm::HostPath &path)
+{
+    pm::HostPath reached;
+    return pm::reachedPath(path, reached).ok() ? reached : path;
+}
+
 } // namespace
 
 pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path, OpenFor use)
@@ -288,7 +302,7 @@ pm::Status CDesignDoc::OnOpenDocument(const pm::HostPath &path, OpenFor use)
             InitNewProject();
         }
         m_Content.m_SessionVars.InitBuiltInValues();
-        m_project.setPathQuietly(result.ok() ? path : pm::HostPath());
+        m_project.setPathQuietly(result.ok() ? projectFileReached(path) : pm::HostPath());
         // The file as it was before it was read: one saved while it was read
         // counts as changed.
         m_project.setFileSnapshot(result.ok() && exists
@@ -416,7 +430,7 @@ pm::Status CDesignDoc::DoSave(const pm::HostPath &path, bool replace, bool overw
     if (pm::Status saved = OnSaveDocument(path, overwriteChanged); !saved.ok())
         return saved;
     if (replace) {
-        SetPathName(path);
+        SetPathName(projectFileReached(path));
         m_project.setFileSnapshot(m_savedSnapshot);
     }
     return {};

@@ -68,8 +68,12 @@ std::string linkLeadsOutText(const std::string &link, const std::string &leadsTo
            "\" and is not followed";
 }
 
-Status locateBelow(const HeldFolder &root, std::string_view relative, bool followLast,
-                   HeldFolder &folder, std::string &name, bool makeMissing, unsigned mode)
+namespace {
+
+// locateBelow; a refusal names the link's owner when `nameOwner` (a read's).
+Status locate(const HeldFolder &root, std::string_view relative, bool followLast,
+              HeldFolder &folder, std::string &name, bool makeMissing, unsigned mode,
+              bool nameOwner)
 {
     folder.close();
     name.clear();
@@ -147,7 +151,10 @@ Status locateBelow(const HeldFolder &root, std::string_view relative, bool follo
             if (!read)
                 return belowFailure(here.pathOf(part), error);
             if (!ownedByUserOrRoot(about.st_uid))
-                return Status::failure(refusedLinkText(here.pathOf(part), text), WriteLinkRefused);
+                return Status::failure(nameOwner ? refusedLinkText(here.pathOf(part), text,
+                                                                   about.st_uid)
+                                                 : refusedLinkText(here.pathOf(part), text),
+                                       WriteLinkRefused);
             if (++links > kMostLinksFollowed || text.empty())
                 return belowFailure(here.pathOf(part), text.empty() ? ENOENT : ELOOP);
             link = here.pathOf(part);
@@ -172,7 +179,7 @@ Status locateBelow(const HeldFolder &root, std::string_view relative, bool follo
         HeldFolder next;
         if (Status entered = here.child(part, next); !entered.ok()) {
             // A link put there meanwhile is looked at as one.
-            if (entered.code() != OwnFolderIsLink)
+            if (entered.code() != OwnFolderIsLink && entered.code() != WriteLinkRefused)
                 return entered;
             pending.push_front(part);
             continue;
@@ -180,6 +187,14 @@ Status locateBelow(const HeldFolder &root, std::string_view relative, bool follo
         chain.push_back(std::move(next));
     }
     return chain.back().duplicate(folder);
+}
+
+} // namespace
+
+Status locateBelow(const HeldFolder &root, std::string_view relative, bool followLast,
+                   HeldFolder &folder, std::string &name, bool makeMissing, unsigned mode)
+{
+    return locate(root, relative, followLast, folder, name, makeMissing, mode, false);
 }
 
 Status holdFolderBelow(const HeldFolder &root, std::string_view relative, HeldFolder &held,
@@ -204,7 +219,8 @@ Status openFileBelow(const HeldFolder &root, std::string_view relative, int &fd,
     fd = -1;
     HeldFolder folder;
     std::string name;
-    if (Status located = locateBelow(root, relative, true, folder, name); !located.ok())
+    if (Status located = locate(root, relative, true, folder, name, false, 0, true);
+        !located.ok())
         return located;
     if (name.empty())
         return belowFailure(root.path().native(), EISDIR);

@@ -45,10 +45,12 @@ std::string linkLeadsOutText(const std::string &link, const std::string &leadsTo
                                      unsigned mode = 0777);
 
 // Opens the regular file `relative` below `root` for reading, links followed
-// as locateBelow follows them. The open never waits on a named pipe or a
-// device, and anything but a regular file is refused (EISDIR for a folder,
-// EINVAL for the rest, "Not a regular file: a named pipe" and the like). On
-// success `fd` is blocking and close-on-exec, and `info` what fstat says.
+// as locateBelow follows them; another user's link is refused as a read
+// refuses it (WriteLinkRefused), naming its owner too. The open never waits
+// on a named pipe or a device, and anything but a regular file is refused
+// (EISDIR for a folder, EINVAL for the rest, "Not a regular file: a named
+// pipe" and the like). On success `fd` is blocking and close-on-exec, and
+// `info` what fstat says.
 [[nodiscard]] Status openFileBelow(const HeldFolder &root, std::string_view relative, int &fd,
                                    struct stat &info);
 

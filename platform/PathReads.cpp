@@ -96,6 +96,19 @@ Status listRegularFiles(const HostPath &folder, std::vector<std::string> &names)
     return Status::success();
 }
 
+Status reachedPath(const HostPath &path, HostPath &reached)
+{
+    if (path.empty())
+        return Status::failure(errorText(ENOENT), ENOENT);
+    int fd = -1;
+    std::string where;
+    if (const Status walked = openWalked(path, O_PATH, fd, &where); !walked.ok())
+        return readFailure(walked);
+    ::close(fd);
+    reached = where.empty() ? path : HostPath::fromNative(where);
+    return Status::success();
+}
+
 Status fileSystemInfo(const HostPath &path, struct statvfs &info)
 {
     if (path.empty())

@@ -35,6 +35,13 @@ bool isRegularFile(const HostPath &path, Status *looked = nullptr);
 // the walk follows one (another user's link is no file of the folder).
 [[nodiscard]] Status listRegularFiles(const HostPath &folder, std::vector<std::string> &names);
 
+// The path of the file the walk reaches at `path`: the user's own links on
+// the way and at its own name followed, "." and ".." taken where the system
+// takes them, a relative path started at the working folder. A file's
+// neighbours are found from here, not from the name it was given: a ".."
+// after a link leads where the link leads.
+[[nodiscard]] Status reachedPath(const HostPath &path, HostPath &reached);
+
 // What the file system that holds `path` says of its blocks (statvfs).
 [[nodiscard]] Status fileSystemInfo(const HostPath &path, struct statvfs &info);
 

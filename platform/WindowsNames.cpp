@@ -123,6 +123,34 @@ std::string_view windowsMadeName(std::string_view name)
     return name;
 }
 
+std::string_view windowsFolderName(std::string_view name)
+{
+    if (name.find_first_not_of('.') == std::string_view::npos)
+        return name;
+    if (name.back() == '.')
+        name.remove_suffix(1);
+    return name;
+}
+
+std::string windowsFolderEndFault(std::string_view name, std::string_view shown)
+{
+    if (shown.empty())
+        shown = name;
+    const std::string_view made = windowsMadeName(name);
+    if (made.empty() || windowsFolderName(name) == made)
+        return {};
+    return quoted(shown) + " ends in " + quoted(name.substr(made.size())) +
+           ": Windows makes the folder without it, but a path through the folder loses only "
+           "a single final dot";
+}
+
+std::string windowsFolderNameFault(std::string_view name, std::string_view shown)
+{
+    if (std::string fault = windowsMadeNameFault(name, shown); !fault.empty())
+        return fault;
+    return windowsFolderEndFault(name, shown);
+}
+
 std::string windowsMadeNameFault(std::string_view name, std::string_view shown)
 {
     if (shown.empty())

@@ -22,6 +22,13 @@ std::string windowsNameFault(std::string_view name);
 // ("Acme Inc." gives "Acme Inc"; "..." gives nothing).
 std::string_view windowsMadeName(std::string_view name);
 
+// The name Windows gives a folder a path leads through ("Acme Inc." of
+// "Acme Inc.\x"): only one dot that ends it goes ("Tools.." gives "Tools.",
+// "Sub " stays "Sub "), and a name of nothing but dots ("...") stays as it is.
+// windowsMadeName is the name the folder is made with, as the last name of
+// its own path: where the two differ, no later path reaches the folder made.
+std::string_view windowsFolderName(std::string_view name);
+
 // Why Windows cannot make a file or folder of the name `name` that the author
 // typed, or a session variable's value gave: Windows makes a name that ends
 // in dots or spaces without them ("Acme Inc." gives the folder "Acme Inc"),
@@ -30,6 +37,19 @@ std::string_view windowsMadeName(std::string_view name);
 // what a fault of the author's own characters hides is passed with them
 // taken out. Empty when Windows makes the name, and for an empty name.
 std::string windowsMadeNameFault(std::string_view name, std::string_view shown = {});
+
+// Why Windows cannot make a folder of the name `name` that a path leads
+// through (a folder of a destination, the install folder, a runtime folder):
+// windowsMadeNameFault's reasons, and a name that ends in a space or in more
+// than one dot, which the folder is made without while a path through it
+// keeps them ("Sub " is made "Sub", and "Sub \x" looks in "Sub "). A single
+// final dot goes both ways ("Acme Inc."). The message quotes `shown` as
+// windowsMadeNameFault does.
+std::string windowsFolderNameFault(std::string_view name, std::string_view shown = {});
+
+// Only the last reason of windowsFolderNameFault: the dots and spaces that
+// end `name`, when a path through the folder keeps what its making takes off.
+std::string windowsFolderEndFault(std::string_view name, std::string_view shown = {});
 
 // Why Windows cannot make a shortcut named `name`: the file of that name and
 // ".lnk" ("My App." is "My App..lnk"). The message quotes `shown` (as

@@ -100,7 +100,8 @@ bool openProject(CDesignDoc &doc, DesignApplication &app, const HostPath &file)
     for (const DesignWorkspace::StartupNotice &notice : doc.OpenNotices())
         userInteraction().showMessage(notice.text, notice.caption, notice.icon);
     if (opened.ok()) {
-        app.AddToRecentFileList(path);
+        // Under the path the designer keeps it by: that of the file reached.
+        app.AddToRecentFileList(doc.GetPathName());
         return true;
     }
     std::string reason = opened.message();

@@ -9,11 +9,15 @@
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/WindowsFileNames.h"
+#include "platform/HostFile.h"
 #include "project/content/CProjectData.h"
 #include "project/settings/CDependencyFile.h"
 #include "project/settings/CSetupDependency.h"
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVar.h"
+#include "project/variables/CSessionVariableManager.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
@@ -71,13 +75,26 @@ bool madeWhenever(const CSetupFileData *a, const CSetupFileData *b)
 
 // Whether a target path names a file: its last name is one, or a
 // variable's value gives it ("%AppFolder%\" and "%AppFolder%\." do not).
-bool namesAFile(std::string_view path)
+// A last name that is a folder's variable alone names that folder: the
+// install folder "%AppFolder%", one the project holds as a folder (the
+// program group's name), or a folder the running setup sets ("%TempFolder%").
+bool namesAFile(std::string_view path, const CSessionVariableManager &variables)
 {
     std::size_t begin = path.size();
     while (begin > 0 && !isSeparator(path[begin - 1]))
         --begin;
     const std::string_view last = path.substr(begin);
-    return !last.empty() && last != "." && last != "..";
+    if (last.empty() || last == "." || last == "..")
+        return false;
+    if (pm::sessionVariableEnd(last, 0) != last.size())
+        return true;
+    if (last == "%AppFolder%")
+        return false;
+    const CSessionVar *variable = variables.FindVariable(last);
+    return variable == nullptr ||
+           !(variable->m_type == CSessionVar::FolderDefault ||
+             (variable->m_type == CSessionVar::BuiltIn &&
+              last.find("Folder") != std::string_view::npos));
 }
 
 // Whether a target path begins where the setup knows: at a variable, a drive
@@ -126,7 +143,7 @@ public:
         // names are found once for them all.
         if (m_lastNames == nullptr || parent != m_lastParent) {
             m_lastParent = parent;
-            m_lastNames = &m_folders[pm::windowsFoldedPath(parent)];
+            m_lastNames = &m_folders[pm::windowsFoldedFolder(parent)];
         }
         std::vector<Placed> &same = (*m_lastNames)[pm::windowsFoldedPath(placed.name)];
         for (const Placed &before : same)
@@ -284,14 +301,15 @@ public:
     // The names of a path the author typed that the build knows whole: every
     // one a folder, but the last a `lastKind` ("file", "shortcut"; "folder"
     // for a folder's path). Windows makes a name that ends in dots or spaces
-    // without them, as every later use of the path takes it, so only what
-    // it refuses is told. A file's path must name one. `item` may be a
-    // function that makes the text only when it is told.
+    // without them; a path through a folder loses only one final dot, so a
+    // folder's name ending in a space or in more dots is told, with what
+    // Windows refuses. A file's path must name one. `item` may be a function
+    // that makes the text only when it is told.
     template <class Item>
     void checkPath(const Item &item, std::string_view path, const char *lastKind)
     {
         const std::string_view kindOfLast(lastKind);
-        if (kindOfLast == "file" && !namesAFile(path)) {
+        if (kindOfLast == "file" && !namesAFile(path, m_context.project.m_SessionVars)) {
             fail(textOf(item) + ": it has no file name, so the setup could not create it.");
             return;
         }
@@ -302,7 +320,10 @@ public:
             if (kind == "shortcut") {
                 if (const std::string fault = pm::windowsShortcutNameFault(name); !fault.empty())
                     tell(textOf(item), "its name " + fault, "shortcut");
-            } else if (const std::string fault = pm::windowsMadeNameFault(name); !fault.empty()) {
+            } else if (const std::string fault = kind == "folder"
+                                                     ? pm::windowsFolderNameFault(name)
+                                                     : pm::windowsMadeNameFault(name);
+                       !fault.empty()) {
                 tell(textOf(item),
                      std::string(kind == "folder" ? "its folder " : "its name ") + fault,
                      kind == "folder" ? "folder" : "file");
@@ -313,8 +334,10 @@ public:
 
     // A character Windows refuses that the author typed beside the path's
     // last variable ("Uninstall: %ProductName%"): whatever the value, the
-    // name holds it. A drive's ":" after a variable ("%Drive%:") and a
-    // network share's names are no names the setup makes.
+    // name holds it. So does a folder's name of the author's that ends in a
+    // space or in more than one dot after the variable ("%ProductName% \x"),
+    // which a path through the folder keeps. A drive's ":" after a variable
+    // ("%Drive%:") and a network share's names are no names the setup makes.
     template <class Item>
     void checkTypedBesideVariable(const Item &item, std::string_view path, const char *lastKind)
     {
@@ -353,6 +376,13 @@ public:
             }
             ++i;
         }
+        // Judged after a character of the value's: whatever the value, the
+        // folder's name ends so.
+        if (folder)
+            if (const std::string fault = pm::windowsFolderEndFault(
+                    "_" + std::string(path.substr(after, end - after)), name);
+                !fault.empty())
+                tell(textOf(item), "its folder " + fault, "folder");
     }
 
     // A path longer than Windows opens, told once for each path.
@@ -444,9 +474,23 @@ public:
                 for (std::size_t i = 0; i < judged.size(); ++i)
                     if (from[at + i] == nullptr && pm::isRefusedInWindowsNames(judged[i]))
                         judged[i] = '_';
+                const bool folder = end < expanded.size() || kindOfLast == "folder";
+                if (folder && end == expanded.size()) {
+                    // The name of the last variable: the dots and spaces the
+                    // author typed after it that a path through the folder
+                    // keeps are told where typed (checkTypedBesideVariable).
+                    std::size_t typed = judged.size();
+                    while (typed > 0 && from[at + typed - 1] == nullptr)
+                        --typed;
+                    if (!pm::windowsFolderEndFault("_" + judged.substr(typed)).empty())
+                        while (judged.size() > typed &&
+                               (judged.back() == '.' || judged.back() == ' '))
+                            judged.pop_back();
+                }
                 const std::string fault = end == expanded.size() && kindOfLast == "shortcut"
                                               ? pm::windowsShortcutNameFault(judged, name)
-                                              : pm::windowsMadeNameFault(judged, name);
+                                          : folder ? pm::windowsFolderNameFault(judged, name)
+                                                   : pm::windowsMadeNameFault(judged, name);
                 // The value that holds the character refused, else the first
                 // of the name.
                 for (std::size_t i = 0; i < judged.size(); ++i)
@@ -541,7 +585,7 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
         if (log && path.empty())
             return;
         checks.checkTarget(item, path, "file", what);
-        if (namesAFile(path))
+        if (namesAFile(path, copy.m_SessionVars))
             placeTyped(item, path, false, what, nullptr);
     };
 
@@ -585,7 +629,7 @@ bool TellNamesWindowsCannotCreate(const BuildContext &context, BuildReporter &re
                            "the uninstaller's configuration file " + quoted(uninstall.m_CfgFile),
                            "file");
         checks.checkLength(configuration, configurationPath);
-        if (namesAFile(uninstall.m_CfgFile))
+        if (namesAFile(uninstall.m_CfgFile, copy.m_SessionVars))
             placeTyped(configuration, configurationPath, false,
                        "the uninstaller's configuration file " + quoted(configurationPath),
                        nullptr);
@@ -845,6 +889,8 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
         std::string target;
         bool log = false;
         std::size_t id = 0;
+        // Whether the entry is of the archive list.
+        bool archive = false;
 
         std::string described() const
         {
@@ -889,6 +935,34 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
                  later.target + "\"");
         }
     };
+    // The file each entry's source is on this machine, as the walk reaches
+    // it, looked at only when two sources meet at one place: two spellings of
+    // one path ("files/./x", "files//x") and the author's own link to a file
+    // are that one file. A source that cannot be looked at is its path.
+    struct Reached
+    {
+        bool found = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
+    std::unordered_map<const CSetupFileData *, Reached> reached;
+    const auto reachedOf = [&](const Placed &p) {
+        const auto [at, added] = reached.try_emplace(p.entry);
+        if (added) {
+            struct stat info{};
+            if (lookAtFile(EntryFile(context, *p.entry, p.archive), info).ok())
+                at->second = {true, info.st_dev, info.st_ino};
+        }
+        return at->second;
+    };
+    const auto sameSource = [&](const Placed &a, const Placed &b) {
+        if (a.source == b.source)
+            return true;
+        const Reached first = reachedOf(a);
+        const Reached second = reachedOf(b);
+        return first.found && second.found && first.device == second.device &&
+               first.inode == second.inode;
+    };
     // Places `here` at the target path `key` folds from: told when something
     // else made under the same conditions is there; the same source twice is
     // one file, and two logs are written one after the other.
@@ -897,7 +971,7 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
         for (const Placed &other : before) {
             const bool one = other.entry != nullptr && here.entry != nullptr &&
                              (other.shortcut == nullptr) == (here.shortcut == nullptr) &&
-                             other.source == here.source;
+                             sameSource(other, here);
             if (one || (other.log && here.log))
                 return;
         }
@@ -948,7 +1022,7 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
 
     // The setup's own files, first.
     const auto own = [&](const std::string &path, const char *what, bool log) {
-        if (!namesAFile(path))
+        if (!namesAFile(path, context.project.m_SessionVars))
             return;
         Placed here;
         here.source = what;
@@ -1002,6 +1076,7 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
             // Two sources whose paths differ only in case are two files here.
             Placed file;
             file.entry = entry.get();
+            file.archive = archive;
             file.source = EntryFile(context, *entry, archive).shown();
             file.target = joinTarget(entry->m_Dest, entry->m_FileName);
             std::replace(file.target.begin(), file.target.end(), '/', '\\');

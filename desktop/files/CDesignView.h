@@ -143,7 +143,9 @@ public:
     // folders whose name starts with "." are passed over, and a folder
     // reached again through a link is not walked twice.
     void AddFolderTree(const std::string &top, bool rebuild, bool redrawOff);
-    void AddFolderReferenceToList(std::unique_ptr<CSetupFileData> entry);
+    // Appends the folder reference; false when it was not added (a folder
+    // behind another user's link is told, the link and its owner named).
+    bool AddFolderReferenceToList(std::unique_ptr<CSetupFileData> entry);
     // Lets the user choose the referenced folder: 1 when one was chosen.
     int SelectReferencedFolder(CSetupFileData &entry);
     CAddFilesToProjectManager &GetAddFilesMemory() { return m_addFiles; }

@@ -45,6 +45,8 @@
 namespace {
 
 constexpr int kWorkingPathLength = 50;
+// The shell's code for a file that is not there.
+constexpr int kShellFileNotFound = 2;
 
 std::string folderOf(const std::string &path)
 {
@@ -298,10 +300,17 @@ void CDesignView::OnOpenFile()
     const std::string path =
         ExpandDesignTimeConstants(entry->m_FldRef ? entry->m_Source : entry->m_FullName);
     const pm::HostPath target = m_doc->PathResolver().resolve(pm::StoredPath(path));
-    const int code = pm::userInteraction().openDocumentWithCode(target);
+    // The desktop's program opens the path as it stands, and may write it:
+    // it is handed only what the walk reaches, as a read would reach it. A
+    // file behind another user's link is not the author's to show.
+    struct stat info {};
+    const pm::Status looked = pm::lookAtFile(target, info);
+    const int code = looked.ok() ? pm::userInteraction().openDocumentWithCode(target)
+                                 : kShellFileNotFound;
     if (code != 0)
         pm::userInteraction().showMessage("Failed to open \"" + target.shown() + "\":\n\n" +
-                                              GetShellExecuteErrorText(code),
+                                              GetShellExecuteErrorText(code) +
+                                              pm::refusedLinkNote(looked),
                                           "Open Failed", pm::MessageIcon::Warning);
 }
 
@@ -450,12 +459,23 @@ std::string CDesignView::DestinationOfFolder(const std::string &folder) const
         "%AppFolder%"));
 }
 
-void CDesignView::AddFolderReferenceToList(std::unique_ptr<CSetupFileData> entry)
+bool CDesignView::AddFolderReferenceToList(std::unique_ptr<CSetupFileData> entry)
 {
     if (!entry || !m_doc) {
         pm::userInteraction().showMessage("Error accessing item data.", "AddFolderReferenceToList",
                                           pm::MessageIcon::Warning);
-        return;
+        return false;
+    }
+    // A folder behind another user's link is not the author's to add, as a
+    // file there is not: they are told, the link and its owner named.
+    const std::string folder = withoutTrailingSlashes(entry->m_Source);
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(pm::HostPath::fromNative(folder), info);
+        pm::isRefusedLink(looked)) {
+        pm::userInteraction().showMessage("Failed to add folder: " + folder +
+                                              pm::refusedLinkNote(looked),
+                                          "Error", pm::MessageIcon::Warning);
+        return false;
     }
     if (m_workingDialog)
         SetWorkingMessage(pm::toQString(
@@ -471,6 +491,7 @@ void CDesignView::AddFolderReferenceToList(std::unique_ptr<CSetupFileData> entry
     InsertFileRow(added, true, true);
     m_doc->SetModifiedFlag(true);
     UpdateProjectStatusText();
+    return true;
 }
 
 int CDesignView::SelectReferencedFolder(CSetupFileData &entry)
@@ -499,8 +520,8 @@ void CDesignView::OnEditAddFolderReference()
     if (SelectReferencedFolder(*entry) != 1)
         return;
     DeselectAllListItems();
-    AddFolderReferenceToList(std::move(entry));
-    FinishChange();
+    if (AddFolderReferenceToList(std::move(entry)))
+        FinishChange();
 }
 
 void CDesignView::OnEditAddFiles()

@@ -3,6 +3,7 @@
 #include "foundation/text/CaseFold.h"
 #include "foundation/executables/CPEDependencyWalker.h"
 #include "foundation/files/IniDocument.h"
+#include "foundation/files/PathFunctions.h"
 #include "platform/HostFile.h"
 #include "platform/SoftAssert.h"
 #include "platform/UserInteraction.h"
@@ -84,8 +85,12 @@ int CBWScanPE::CollectDependencies(const pm::HostPath &path)
     CPEDependencyWalker walker;
     const int result = walker.Scan(path);
     if (result != CPEDependencyWalker::NoError) {
+        // A file behind another user's link is one the walk did not find;
+        // the message says whose link kept it out.
+        const std::string note =
+            result == CPEDependencyWalker::FileNotFound ? pm::refusedReadNote(path) : "";
         const std::string text = "Error: " + path.native() + " " +
-                                 CPEDependencyWalker::GetErrorText(result) + "\n";
+                                 CPEDependencyWalker::GetErrorText(result) + note + "\n";
         pm::userInteraction().showMessage(text, "File Scan Error", pm::MessageIcon::Warning);
         walker.Clear();
         return 0;

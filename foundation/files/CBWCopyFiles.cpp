@@ -240,8 +240,9 @@ bool CBWCopyFiles::copyList()
         pm::Status held = m_destinationFolder
                               ? m_destinationFolder->duplicate(m_destinationHeld)
                               : pm::HeldFolder::open(m_destination, m_destinationHeld);
+        // The source is read from: a refusal names the link's owner.
         if (held.ok() && !m_mask.empty())
-            held = pm::HeldFolder::open(m_source, m_sourceHeld);
+            held = pm::HeldFolder::openToRead(m_source, m_sourceHeld);
         if (!held.ok())
             OnLog(held.message());
         for (const CFileInfo &record : m_files) {

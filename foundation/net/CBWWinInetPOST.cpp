@@ -4,6 +4,7 @@
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/CrtNumbers.h"
 #include "foundation/text/NumberTextHelpers.h"
+#include "platform/HostFile.h"
 
 #include <curl/curl.h>
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::string_view kAgent = "Brackwater Product";
 constexpr std::uint32_t kSessionContext = 1;
+// A bundle of every public authority is a few hundred kilobytes.
+constexpr pm::ReadLimit kAuthoritiesFileLimit{16ull << 20, "a certificate file"};
 
 struct Failure
 {
@@ -309,6 +312,21 @@ int CBWWinInetPOST::Attempt(std::string_view entry, const std::string &address,
         return failure.result;
     };
 
+    // The authorities' file is read as every file is, walked from its first
+    // name: through another user's link it is not read, so that no one else
+    // decides whom the report trusts. curl gets its bytes, never its path.
+    std::string authorities;
+    if (!m_caFile.empty()) {
+        const pm::Status read
+            = pm::readWholeFile(pm::HostPath::fromNative(m_caFile), authorities,
+                                kAuthoritiesFileLimit);
+        if (!read.ok()) {
+            Failure failure = failureForCurlCode(CURLE_SSL_CACERT_BADFILE, true, false);
+            failure.text += pm::refusedLinkNote(read);
+            return fail(failure);
+        }
+    }
+
     CBWInternetSession session(kAgent, kSessionContext);
     if (!session.IsValid())
         return fail(failureForCurlCode(CURLE_FAILED_INIT, true, false));
@@ -389,8 +407,9 @@ int CBWWinInetPOST::Attempt(std::string_view entry, const std::string &address,
     // says whom to trust.
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_blob authoritiesBlob{authorities.data(), authorities.size(), CURL_BLOB_COPY};
     if (!m_caFile.empty())
-        set(CURLOPT_CAINFO, m_caFile.c_str());
+        set(CURLOPT_CAINFO_BLOB, &authoritiesBlob);
     if (code != CURLE_OK)
         return fail(failureForCurlCode(code, true, false));
 

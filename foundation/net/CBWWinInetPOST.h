@@ -54,7 +54,10 @@ public:
     void SetTimeouts(long connectSeconds, long transferSeconds);
 
     // The certificate authorities that https servers are checked against: a
-    // PEM file in place of the system's own; empty for the system's.
+    // PEM file in place of the system's own; empty for the system's. The file
+    // is read at each attempt as every file is read: reached through a link
+    // another user owns, it is not read and the attempt fails
+    // (ConnectionFailed), its error text naming the link and its owner.
     void SetCertificateAuthorities(std::string caFile) { m_caFile = std::move(caFile); }
 
     // The form body of pairs: name=value joined by "&", each part encoded.

@@ -178,7 +178,9 @@ std::string windowsFoldedPath(std::string_view path)
             }
             continue;
         }
-        name = windowsMadeName(name);
+        // A folder a path leads through loses one final dot; the last name,
+        // what the path makes or opens, every final dot and space.
+        name = end < path.size() ? windowsFolderName(name) : windowsMadeName(name);
         if (!name.empty())
             append(name);
     }
@@ -187,6 +189,15 @@ std::string windowsFoldedPath(std::string_view path)
         if (begin + length <= folded.size())
             upper.replace(begin, length, folded, begin, length);
     return upper;
+}
+
+std::string windowsFoldedFolder(std::string_view path)
+{
+    if (path.empty())
+        return windowsFoldedPath(path);
+    std::string inside(path);
+    inside += '\\';
+    return windowsFoldedPath(inside);
 }
 
 std::vector<WholeName> windowsWholeNames(std::string_view path)

@@ -13,14 +13,20 @@ namespace pm {
 
 // The one name Windows gives a path or a name of the setup, for comparing
 // two of them: "/" as "\", doubled separators as one, "." and ".." folded,
-// each name without the dots and spaces that end it, letters upper-cased
-// through the program's one case rule ("%AppFolder%\Sub.", "%AppFolder%\.\sub"
-// and "%AppFolder%\x\..\\SUB" are one). A session variable's name keeps its
-// case, since the setup replaces only a name written as the variable is
-// ("%APPFOLDER%" is not "%AppFolder%"), and ".." never folds away a name that
-// holds one: where it leads depends on the value. A drive ("C:") or a
-// network share ("\\server\share") is a root ".." does not climb above.
+// each folder the path leads through without one dot that ends it, its last
+// name without every dot and space that ends it, letters upper-cased through
+// the program's one case rule ("%AppFolder%\Sub.", "%AppFolder%\.\sub" and
+// "%AppFolder%\x\..\\SUB" are one; "%AppFolder%\Sub \x" is not
+// "%AppFolder%\Sub\x"; a path that ends in a separator leads through its last
+// name too). A session variable's name keeps its case, since the setup
+// replaces only a name written as the variable is ("%APPFOLDER%" is not
+// "%AppFolder%"), and ".." never folds away a name that holds one: where it
+// leads depends on the value. A drive ("C:") or a network share
+// ("\\server\share") is a root ".." does not climb above.
 std::string windowsFoldedPath(std::string_view path);
+// The same for the path of a folder that files are put in: every name of it
+// a folder a path leads through, as windowsFoldedPath folds `path` + "\".
+std::string windowsFoldedFolder(std::string_view path);
 
 // Whether `text` holds a session variable's name: "%", a name without "%",
 // "\" or "/", and "%".

@@ -33,11 +33,16 @@ bool copyWhole(const std::string &from, const std::string &to)
     return saveFileContents(pm::HostPath::fromNative(to), bytes).ok();
 }
 
-void report(int result, bool custom, const std::string &path)
+void report(int result, bool custom, const std::string &path, DictionaryProblems *untold)
 {
-    const std::string text = dictionaryResultText(result, custom);
-    if (!text.empty())
-        userInteraction().showMessage(text, path, MessageIcon::Warning);
+    std::string text = dictionaryResultText(result, custom);
+    if (text.empty())
+        return;
+    DictionaryProblem problem{std::move(text), path};
+    if (untold)
+        untold->push_back(std::move(problem));
+    else
+        reportDictionaryProblems({problem});
 }
 
 } // namespace
@@ -69,12 +74,18 @@ std::string dictionaryResultText(int result, bool custom)
     }
 }
 
+void reportDictionaryProblems(const DictionaryProblems &problems)
+{
+    for (const DictionaryProblem &problem : problems)
+        userInteraction().showMessage(problem.text, problem.path, MessageIcon::Warning);
+}
+
 void OpenMainDictionaries(CSpellChecker &checker, const CPreferences *preferences,
-                          const SpellingFiles &files)
+                          const SpellingFiles &files, DictionaryProblems *untold)
 {
     if (preferences) {
         for (const std::string &path : preferences->m_Dictionaries)
-            report(checker.OpenDictionary(path), false, path);
+            report(checker.OpenDictionary(path), false, path, untold);
     }
     int count = 0;
     checker.GetDictionaryCount(count);
@@ -83,7 +94,7 @@ void OpenMainDictionaries(CSpellChecker &checker, const CPreferences *preference
 }
 
 void OpenCustomDictionaries(CSpellChecker &checker, CPreferences *preferences,
-                            const SpellingFiles &files)
+                            const SpellingFiles &files, DictionaryProblems *untold)
 {
     std::vector<std::string> listed;
     std::string active;
@@ -105,7 +116,7 @@ void OpenCustomDictionaries(CSpellChecker &checker, CPreferences *preferences,
         }
     }
     for (const std::string &path : listed)
-        report(checker.OpenCustomDictionary(path), true, path);
+        report(checker.OpenCustomDictionary(path), true, path, untold);
     if (!active.empty())
         checker.SetActiveCustomDictionaryPath(active);
 }
@@ -149,10 +160,10 @@ void SaveSpellingState(const CSpellChecker &checker, CPreferences *preferences)
 }
 
 void SetUpSpellChecker(CSpellChecker &checker, CPreferences *preferences,
-                       const SpellingFiles &files)
+                       const SpellingFiles &files, DictionaryProblems *untold)
 {
-    OpenMainDictionaries(checker, preferences, files);
-    OpenCustomDictionaries(checker, preferences, files);
+    OpenMainDictionaries(checker, preferences, files, untold);
+    OpenCustomDictionaries(checker, preferences, files, untold);
     ApplySpellOptions(checker, preferences);
 }
 

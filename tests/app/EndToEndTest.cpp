@@ -18,6 +18,10 @@
 #include "project/scripts/CGlobalIncludeLuaFile.h"
 #include "project/settings/CPrimerFile.h"
 #include "project/resources/CPMRThemeManager.h"
+#include "project/screens/controls/CPMRCtrlScrollingText.h"
+#include "project/screens/languages/CPMRLanguageFile.h"
+#include "project/screens/languages/CPMRMessageID.h"
+#include "project/screens/screens/CPMRScreenBase.h"
 #include "project/shell/DesignApplication.h"
 #include "support/SetupReader.h"
 #include "support/SandboxFolders.h"
@@ -688,6 +692,98 @@ TEST_F(EndToEnd, AProjectNamedWithDotsBuildsTheSameSetupAsFromItsFolder)
         EXPECT_NE(r.out.find("Project file: " + project + "\r\n"), std::string::npos) << r.out;
         EXPECT_TRUE(pm::test::readBytes(folder + "/out/setup.exe") == first)
             << "the setups differ";
+    }
+}
+
+// A project reached through the author's own links starts its relative
+// paths at the folder of the file the links lead to, as the system takes a
+// ".." there: named through a linked folder, from inside that folder, by a
+// link at the project file's own name or with a ".." after a link, it takes
+// the same sources and licence text and writes the same setup into the same
+// output folder. A file at the place the name's text would fold to is not
+// taken.
+TEST_F(EndToEnd, AProjectReachedThroughTheAuthorsLinksBuildsFromTheFolderItLiesIn)
+{
+    const std::string projects = dir.file("projects");
+    const std::string folder = projects + "/app";
+    fs::create_directories(folder);
+    fs::create_directories(projects + "/shared");
+    fs::create_directories(projects + "/legal");
+    fs::create_directories(dir.file("shared"));
+    pm::test::writeBytes(projects + "/shared/common.dll", "current common\r\n");
+    pm::test::writeBytes(projects + "/legal/License.txt", "the terms\r\n");
+    // An older copy where "work/.." would lead as text.
+    pm::test::writeBytes(dir.file("shared/common.dll"), "older common\r\n");
+    const std::string project =
+        makeProject("projects/app/App.pmr", [&](CDesignDoc &doc, const std::string &) {
+            addFile(doc, "#PROJECTFILEDIR#\\..\\shared", "common.dll");
+            // The licence screen of a new project loads its text from the file.
+            bool named = false;
+            for (const auto &screen : doc.m_Content.m_BeforeScreens) {
+                auto *text = dynamic_cast<CPMRCtrlScrollingText *>(screen->FindControlById(400));
+                if (screen->m_Name != "License Agreement" || text == nullptr)
+                    continue;
+                text->m_SpecifyType = 0;
+                for (const auto &table : screen->GetLanguages()) {
+                    for (const auto &message : table->m_messages) {
+                        if (message->m_id == "IDS_CTRL_SCROLLTEXT_FILE") {
+                            message->m_text = "..\\legal\\License.txt";
+                            named = true;
+                        }
+                    }
+                }
+            }
+            ASSERT_TRUE(named);
+            CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+            config.m_OutputFolder = "#PROJECTFILEDIR#\\..\\releases";
+            config.m_Platform = 1;
+        });
+    ASSERT_EQ(project, folder + "/App.pmr");
+    fs::create_directory_symlink("projects/app", dir.file("work"));
+    fs::create_symlink("projects/app/App.pmr", dir.file("App.pmr"));
+    const std::string setup = projects + "/releases/setup.exe";
+
+    // As the author builds it from inside the folder: cd ~/work.
+    const RunOutput inFolder = runIn(dir.file("work"), {"App.pmr", "/BUILD", "/STDOUT"});
+    ASSERT_EQ(inFolder.status, 0) << inFolder.out << inFolder.err;
+    const std::string first = pm::test::readBytes(setup);
+    ASSERT_FALSE(first.empty());
+    const pm::test::SetupContents contents = pm::test::readSetup(setup);
+    ASSERT_TRUE(contents.ok) << contents.error;
+    std::vector<std::string> installed;
+    for (const pm::test::SetupDataItem &item : contents.items) {
+        if (!item.supportFile)
+            installed.push_back(item.decoded);
+    }
+    EXPECT_EQ(installed, std::vector<std::string>{"current common\r\n"});
+    ASSERT_EQ(contents.primers.size(), 1u) << "the licence text is carried\n" << inFolder.out;
+    std::string licence = projects + "/legal/License.txt";
+    std::replace(licence.begin(), licence.end(), '/', '\\');
+    EXPECT_EQ(contents.primers[0].path, licence);
+    EXPECT_EQ(inFolder.out.find("\nWarning"), std::string::npos) << inFolder.out;
+
+    const struct
+    {
+        std::string start;
+        std::string named;
+    } rows[] = {
+        {dir.path(), dir.file("work/App.pmr")},
+        {dir.path(), "work/App.pmr"},
+        {dir.path(), dir.file("App.pmr")},
+        {dir.path(), "App.pmr"},
+        {dir.path(), dir.file("work/../app/App.pmr")},
+        {dir.file("work"), "../app/App.pmr"},
+        {dir.file("shared"), "../work/./App.pmr"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.start + ": " + row.named);
+        fs::remove(setup);
+        const RunOutput r = runIn(row.start, {row.named, "/BUILD", "/STDOUT"});
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out.find("\nWarning"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Project file: " + project + "\r\n"), std::string::npos) << r.out;
+        EXPECT_TRUE(pm::test::readBytes(setup) == first) << "the setups differ";
+        EXPECT_FALSE(fs::exists(dir.file("releases"))) << "no setup beside the link";
     }
 }
 
@@ -1502,7 +1598,7 @@ TEST_F(EndToEnd, ADataFolderFileReachedThroughAnotherUsersLinkIsToldAndNotRead)
 // command line in its folder, it is not opened: the run ends as for a
 // project that cannot be opened, naming the link and its owner, and nothing
 // is built into the team's folder. The author's own link there is opened and
-// built as before.
+// built as the project it leads to, into that project's own output folder.
 TEST_F(EndToEnd, AProjectReachedThroughAnotherUsersLinkIsNeitherOpenedNorBuilt)
 {
     const std::string home = fs::canonical(dir.path()).string() + "/home";
@@ -1541,7 +1637,8 @@ TEST_F(EndToEnd, AProjectReachedThroughAnotherUsersLinkIsNeitherOpenedNorBuilt)
     fs::create_symlink(secret, team + "/p/Team.pmr");
     const RunOutput own = runIn(team + "/p", {"Team.pmr", "/BUILD", "/STDOUT"});
     EXPECT_EQ(own.status, 0) << own.out << own.err;
-    EXPECT_TRUE(fs::exists(team + "/p/Output/setup.exe"));
+    EXPECT_TRUE(fs::exists(home + "/private/Output/setup.exe"));
+    EXPECT_FALSE(fs::exists(team + "/p/Output"));
 }
 
 // In a team folder (2770: its group may write it), another member puts a

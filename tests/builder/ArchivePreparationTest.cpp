@@ -297,6 +297,11 @@ TEST(ArchivePreparation, TwoFilesInstalledToOneDestinationAreTold)
         {"a folder's final dot",
          {{"/p/a/same.txt", "%AppFolder%\\Sub"}, {"/p/b/same.txt", "%AppFolder%\\Sub."}},
          {told("/p/a/same.txt", "/p/b/same.txt", "%AppFolder%\\Sub.\\same.txt")}},
+        {"a folder's final space, which a path through it keeps",
+         {{"/p/a/same.txt", "%AppFolder%\\Sub"}, {"/p/b/same.txt", "%AppFolder%\\Sub "}}, {}},
+        {"a folder's two final dots, of which a path through it loses one",
+         {{"/p/a/same.txt", "%AppFolder%\\Tools"}, {"/p/b/same.txt", "%AppFolder%\\Tools.."}},
+         {}},
         {"a \".\" in the path",
          {{"/p/a/same.txt", "%AppFolder%\\Sub"}, {"/p/b/same.txt", "%AppFolder%\\.\\Sub"}},
          {told("/p/a/same.txt", "/p/b/same.txt", "%AppFolder%\\.\\Sub\\same.txt")}},
@@ -364,6 +369,43 @@ TEST(ArchivePreparation, TwoFilesInstalledToOneDestinationAreTold)
     EXPECT_EQ(builder.messages(), (std::vector<std::string>{told(dir.file("a/same.txt"),
                                                                  dir.file("b/same.txt"),
                                                                  "%AppFolder%\\same.txt")}));
+
+    // One source is one file however its path is spelt: what the paths
+    // reach on this machine is compared, not their text. Two files are two.
+    std::filesystem::create_directories(dir.file("files"));
+    pm::test::writeBytes(dir.file("files/x"), "x");
+    pm::test::writeBytes(dir.file("files/y"), "y");
+    std::filesystem::create_directory_symlink(dir.file("files"), dir.file("alias"));
+    std::filesystem::create_symlink(dir.file("files/y"), dir.file("a/x"));
+    const struct
+    {
+        const char *why;
+        std::string second;
+        std::vector<std::string> told;
+    } spellings[] = {
+        {"\".\" in the path", dir.file("files/./x"), {}},
+        {"a doubled separator", dir.file("files//x"), {}},
+        {"\"..\" in the path", dir.file("files/../files/x"), {}},
+        {"through the author's own link to its folder", dir.file("alias/x"), {}},
+        {"another file of its name",
+         dir.file("b/x"),
+         {told(dir.file("files/x"), dir.file("b/x"), "%AppFolder%\\x")}},
+        {"a link to another file",
+         dir.file("a/x"),
+         {told(dir.file("files/x"), dir.file("a/x"), "%AppFolder%\\x")}},
+    };
+    pm::test::writeBytes(dir.file("b/x"), "x");
+    for (const auto &row : spellings) {
+        SCOPED_TRACE(row.why);
+        RecordingBuilder spelt;
+        for (const std::string &source : {dir.file("files/x"), row.second}) {
+            auto e = entry(source);
+            e->m_Dest = "%AppFolder%";
+            spelt.Context().project.m_ArchiveFiles.push_back(std::move(e));
+        }
+        pm::TellSharedDestinations(spelt.Context(), spelt);
+        EXPECT_EQ(spelt.messages(), row.told);
+    }
 }
 
 // One place on the installing machine taken by two things is told as two

@@ -269,6 +269,9 @@ TEST(SetupConfigFile, NamesWindowsCannotCreateEndTheBuildWithTheirReason)
 {
     const std::string src = "/home/author/app/";
     const std::string cannot = ", so the setup could not create a ";
+    const std::string through =
+        ": Windows makes the folder without it, but a path through the folder loses only a "
+        "single final dot";
     const struct
     {
         const char *why;
@@ -303,7 +306,40 @@ TEST(SetupConfigFile, NamesWindowsCannotCreateEndTheBuildWithTheirReason)
           "E3011 File \"" + src + "a.txt\": its folder \"...\" is only dots and spaces, which "
           "Windows takes off the end of a name, leaving none" + cannot + "folder of that name.",
           "E3011 File \"" + src + "a.txt\": its folder \"nul .\" is the name of a Windows device "
-          "(NUL)" + cannot + "folder of that name."}},
+          "(NUL)" + cannot + "folder of that name.",
+          "E3011 File \"" + src + "a.txt\": its folder \"x \" ends in \" \"" + through + cannot +
+          "folder of that name."}},
+        {"a folder ending in a space inside a destination",
+         [&](CSetupFileData &e) {
+             e.m_FullName = src + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Dest = "%AppFolder%\\Sub \\x";
+         },
+         {"E3011 File \"" + src + "a.txt\": its folder \"Sub \" ends in \" \"" + through +
+          cannot + "folder of that name."}},
+        {"a folder ending in two dots inside a destination",
+         [&](CSetupFileData &e) {
+             e.m_FullName = src + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Dest = "%AppFolder%\\Tools..\\x";
+         },
+         {"E3011 File \"" + src + "a.txt\": its folder \"Tools..\" ends in \"..\"" + through +
+          cannot + "folder of that name."}},
+        {"a space typed after the destination's last variable",
+         [&](CSetupFileData &e) {
+             e.m_FullName = src + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Dest = "%AppFolder%\\%ProductName% \\x";
+         },
+         {"E3011 File \"" + src + "a.txt\": its folder \"%ProductName% \" ends in \" \"" +
+          through + cannot + "folder of that name."}},
+        {"folders of company names, each ending in a dot",
+         [&](CSetupFileData &e) {
+             e.m_FullName = src + "a.txt";
+             e.m_FileName = "a.txt";
+             e.m_Dest = "%ProgramFilesFolder%\\Acme Inc.\\Smith & Sons, Ltd.\\Co.\\bin";
+         },
+         {}},
         {"a character Windows refuses typed beside the destination's last variable",
          [&](CSetupFileData &e) {
              e.m_FullName = src + "a.txt";
@@ -604,6 +640,9 @@ TEST(SetupConfigFile, EveryNameTheSetupCreatesIsCheckedAsAFileNameIs)
         "; the setup cannot create it unless the variable has another value when it runs.";
     const std::string opens = " characters long, and Windows opens no path of 260 characters or "
                               "more unless long paths are enabled where the setup runs.";
+    const std::string through =
+        ": Windows makes the folder without it, but a path through the folder loses only a "
+        "single final dot";
     struct Row
     {
         const char *why;
@@ -743,6 +782,58 @@ TEST(SetupConfigFile, EveryNameTheSetupCreatesIsCheckedAsAFileNameIs)
          },
          {"E3011 Uninstaller's program \"%AppFolder%\\\": it has no file name, so the setup "
           "could not create it."}},
+        {"an uninstaller's program that is the install folder",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_UninstallEXELocation = "%AppFolder%";
+         },
+         {"E3011 Uninstaller's program \"%AppFolder%\": it has no file name, so the setup "
+          "could not create it."}},
+        {"an install log that is a folder the setup sets",
+         [](pm::BuildContext &c) {
+             c.project.m_SessionVars.SetVariable("%TempFolder%", "/tmp", CSessionVar::BuiltIn);
+             c.project.m_ProjectData.m_LFFilename = "%TempFolder%";
+         },
+         {"E3011 Install log \"%TempFolder%\": it has no file name, so the setup could not "
+          "create it."}},
+        {"an uninstaller's log that is the program group's folder",
+         [](pm::BuildContext &c) {
+             c.project.m_SessionVars.SetVariable("%AppShortcutFolderName%", "Sample",
+                                                 CSessionVar::FolderDefault);
+             c.project.m_UninstallData.m_LFFilename = "%AppShortcutFolderName%";
+         },
+         {"E3011 Uninstaller's log \"%AppShortcutFolderName%\": it has no file name, so the "
+          "setup could not create it."}},
+        {"an install log a variable of the author's names",
+         [](pm::BuildContext &c) {
+             c.project.m_SessionVars.SetVariable("%LogFile%", "%TempFolder%\\setup.log",
+                                                 CSessionVar::Custom);
+             c.project.m_ProjectData.m_LFFilename = "%LogFile%";
+         },
+         {}},
+        {"the uninstaller's folder ending in a space",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_UninstallFilesFolder = "%AppFolder%\\Uninstall ";
+         },
+         {"E3011 Uninstaller's folder \"%AppFolder%\\Uninstall \": its folder \"Uninstall \" "
+          "ends in \" \"" + through + cannot("folder")}},
+        {"the uninstaller's program in a folder ending in two dots",
+         [](pm::BuildContext &c) {
+             c.project.m_UninstallData.m_UninstallEXELocation = "%AppFolder%\\Bin..\\un.exe";
+         },
+         {"E3011 Uninstaller's program \"%AppFolder%\\Bin..\\un.exe\": its folder \"Bin..\" "
+          "ends in \"..\"" + through + cannot("folder")}},
+        {"a module's runtime folder ending in a space",
+         [&](pm::BuildContext &c) { module(c, "%TempFolder%\\DepTmp "); },
+         {"E3011 Dependency module \"Runtime\": its folder \"DepTmp \" ends in \" \"" + through +
+          cannot("folder")}},
+        {"a custom shortcut folder ending in a space",
+         [&](pm::BuildContext &c) {
+             CSetupFileData &entry = shortcut(c, "Notepad");
+             entry.m_SCCust = 1;
+             entry.m_CustSCPath = "%StartProgramsFolder%\\Acme Inc.\\Tools ";
+         },
+         {"E3011 Shortcut folder \"%StartProgramsFolder%\\Acme Inc.\\Tools \" of file \"" + src +
+          "a.exe\": its folder \"Tools \" ends in \" \"" + through + cannot("folder")}},
         {"an uninstaller's program a variable names",
          [](pm::BuildContext &c) {
              c.project.m_UninstallData.m_UninstallEXELocation = "%AppFolder%\\%Uninstaller%";
@@ -954,6 +1045,9 @@ TEST(SetupConfigFile, EveryNameTheSetupCreatesIsCheckedAsAFileNameIs)
 TEST(SetupConfigFile, ValuesAndPathsWindowsMayRefuseAreTold)
 {
     const std::string src = "/home/author/app/";
+    const std::string through =
+        ": Windows makes the folder without it, but a path through the folder loses only a "
+        "single final dot";
     const std::string unless =
         "; the setup cannot create it unless the variable has another value when it runs.";
     const std::string opens = " characters long, and Windows opens no path of 260 characters or "
@@ -1001,6 +1095,24 @@ TEST(SetupConfigFile, ValuesAndPathsWindowsMayRefuseAreTold)
          {}},
         {"a value that is only part of a name", {{"%Sub%", "CON"}}, "%AppFolder%\\%Sub% files",
          "a.txt", {}},
+        {"a product name ending in a space, in the install folder",
+         {{"%ProductName%", "My App "},
+          {"%AppFolder%", "%ProgramFilesFolder%\\%CompanyName%\\%ProductName%"},
+          {"%CompanyName%", "Acme Inc."}},
+         "%AppFolder%\\docs", "a.txt",
+         {"W7505 Session variable \"%ProductName%\" is \"My App \", which gives the install "
+          "folder \"%AppFolder%\" a name Windows cannot create: \"My App \" ends in \" \"" +
+          through + unless}},
+        {"a variable of a destination's own ending in two dots",
+         {{"%Sub%", "Tools.."}}, "%AppFolder%\\%Sub%\\x", "a.txt",
+         {"W7505 Session variable \"%Sub%\" is \"Tools..\", which gives the destination "
+          "\"%AppFolder%\\%Sub%\\x\" of file \"" + src + "a.txt\" a name Windows cannot create: "
+          "\"Tools..\" ends in \"..\"" + through + unless}},
+        {"a value ending in a dot before the author's own dot",
+         {{"%Sub%", "Data."}}, "%AppFolder%\\%Sub%.", "a.txt",
+         {"W7505 Session variable \"%Sub%\" is \"Data.\", which gives the destination "
+          "\"%AppFolder%\\%Sub%.\" of file \"" + src + "a.txt\" a name Windows cannot create: "
+          "\"Data..\" ends in \"..\"" + through + unless}},
         {"a value the program sets", {{"%TempFolder%", "/tmp/a:b"}}, "%TempFolder%\\x", "a.txt",
          {}},
         {"a drive in a value", {{"%Root%", "D:\\Apps"}}, "%Root%\\x", "a.txt", {}},

@@ -863,10 +863,34 @@ TEST_F(CarriedNames, NamesWindowsMakesBuildAsWindowsMakesThem)
              file("files/data", "%AppFolder%", "IsWin64()");
              file("files/x.txt", "%AppFolder%\\Data", "not IsWin64()");
          }},
+        {"one source named by other spellings of its path and through the author's own link",
+         [&] {
+             file("files/x.txt", "%AppFolder%");
+             fs::create_directory_symlink(fixture.file("files"), fixture.file("alias"));
+             for (const char *spelling :
+                  {"files/./x.txt", "files//x.txt", "files/../files/x.txt", "alias/x.txt"}) {
+                 auto entry = std::make_unique<CSetupFileData>();
+                 entry->m_FullName = fixture.file(spelling);
+                 entry->m_FileName = "x.txt";
+                 entry->m_Source = entry->m_FullName.substr(0, entry->m_FullName.rfind('/'));
+                 entry->m_Dest = "%AppFolder%";
+                 doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+             }
+         }},
+        {"company and product names in the install folder and the program group",
+         [&] {
+             doc->m_Content.m_SessionVars.SetVariable("%CompanyName%", "Smith & Sons, Ltd.",
+                                                      CSessionVar::ProductInformation);
+             doc->m_Content.m_SessionVars.SetVariable("%ProductName%", "Ledger Co.",
+                                                      CSessionVar::ProductInformation);
+             CSetupFileData &entry = file("files/ledger.exe", "%AppFolder%\\bin");
+             entry.m_SCDesc = "%ProductName%";
+             entry.m_SCAppFld = 1;
+         }},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
-        for (const char *folder : {"files", "d1", "d2", "one", "two", "out"})
+        for (const char *folder : {"files", "d1", "d2", "one", "two", "out", "alias"})
             fs::remove_all(fixture.file(folder));
         fs::create_directories(fixture.file("out"));
         SetUp();
@@ -879,8 +903,9 @@ TEST_F(CarriedNames, NamesWindowsMakesBuildAsWindowsMakesThem)
                 warnings.push_back(line);
         EXPECT_EQ(warnings, row.warnings);
         EXPECT_TRUE(setup.ok) << setup.error;
-        if (result == 0 && setup.ok)
+        if (result == 0 && setup.ok) {
             EXPECT_EQ(pm::test::referencesWithoutTheirFile(setup), std::vector<std::string>{});
+        }
     }
 }
 

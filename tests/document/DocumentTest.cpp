@@ -939,6 +939,55 @@ TEST(Document, AProjectReachedThroughAnotherUsersLinkIsNotOpened)
     EXPECT_EQ(doc->m_Content.m_ProjectData.m_ProjFileNotes, "the author's private notes");
 }
 
+// A project opened through the author's own links keeps the folder of the
+// file they lead to as its folder, however it is named: through a linked
+// folder, by a link at its own name, with a ".." after a link. Its
+// relative paths and #PROJECTFILEDIR# start there, as the system takes a
+// ".." (the designer's file list finds what the build takes, not a file at
+// the place the name's text would fold to), its autosave copies go beside
+// that file, and Save As through a linked folder keeps the same folder.
+TEST(Document, AProjectOpenedThroughTheAuthorsLinksStartsItsPathsWhereItsFileLies)
+{
+    DocumentFixture f;
+    auto doc = f.makeDocument();
+    doc->OnNewDocument();
+    const std::string folder = f.file("home/projects/app");
+    fs::create_directories(folder);
+    const std::string project = folder + "/App.pmr";
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(project)).ok());
+    fs::create_directory_symlink("projects/app", f.file("home/work"));
+    fs::create_symlink("projects/app/App.pmr", f.file("home/App.pmr"));
+    fs::create_directories(f.file("home/projects/shared"));
+    fs::create_directories(f.file("home/shared"));
+    const std::string common = f.file("home/projects/shared/common.dll");
+    writeBytes(common, "current");
+    writeBytes(f.file("home/shared/common.dll"), "older");
+
+    for (const std::string &named : {f.file("home/work/App.pmr"), f.file("home/App.pmr"),
+                                     f.file("home/work/../app/App.pmr"), project}) {
+        SCOPED_TRACE(named);
+        ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(named)).ok());
+        EXPECT_EQ(doc->GetPathName(), project);
+        EXPECT_EQ(doc->HostPathOf("#PROJECTFILEDIR#\\..\\shared\\common.dll").native(), common);
+        EXPECT_EQ(doc->HostPathOf("..\\shared\\common.dll").native(), common);
+        fs::remove_all(folder + "/Autosave");
+        ASSERT_TRUE(doc->Autosave().ok());
+        EXPECT_FALSE(fs::is_empty(folder + "/Autosave"));
+        EXPECT_FALSE(fs::exists(f.file("home/Autosave"))) << "no copies beside the link";
+    }
+
+    // Save writes the file opened; the author's link to it stays a link.
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(f.file("home/App.pmr"))).ok());
+    doc->m_Content.m_ProjectData.m_ProjFileNotes = "saved through the link";
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(doc->GetPathName())).ok());
+    EXPECT_TRUE(fs::is_symlink(f.file("home/App.pmr")));
+    EXPECT_NE(readBytes(project).find("saved through the link"), std::string::npos);
+
+    ASSERT_TRUE(doc->DoSave(pm::HostPath::fromNative(f.file("home/work/Copy.pmr"))).ok());
+    EXPECT_EQ(doc->GetPathName(), folder + "/Copy.pmr");
+    EXPECT_EQ(doc->HostPathOf("..\\shared\\common.dll").native(), common);
+}
+
 // Saving a read-only project file makes it writable by its owner, as the
 // save's first step sets the file's attributes to normal: the next open asks
 // nothing. The rest of its mode stays.

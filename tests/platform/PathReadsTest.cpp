@@ -145,6 +145,42 @@ TEST(PathReads, AFilesRoomAndKindAreToldOnlyWhereTheWalkReaches)
     EXPECT_FALSE(pm::isRegularFile(readsPath(folders.theirs + "/b.txt")));
 }
 
+// The path a file is reached at has the author's own links resolved, at the
+// file's own name too, and takes a ".." after a link where the system takes
+// it; another user's link on the way is refused, naming it.
+TEST(PathReads, AFileIsReachedAtThePathItsOwnLinksLeadTo)
+{
+    TempDir dir;
+    const Folders folders(dir);
+    const std::string root = std::filesystem::canonical(dir.path()).string();
+    std::filesystem::create_directory_symlink("mine/sub", root + "/work");
+    const pm::test::ScopedWorkingDirectory there(root);
+    const struct
+    {
+        std::string named;
+        std::string reached;
+    } rows[] = {
+        {folders.mine + "/b.txt", folders.mine + "/b.txt"},
+        {folders.mine + "/a-link.txt", folders.mine + "/b.txt"},
+        {root + "/work/../b.txt", folders.mine + "/b.txt"},
+        {root + "/work/../a-link.txt", folders.mine + "/b.txt"},
+        {"work/../sub/./../b.txt", folders.mine + "/b.txt"},
+        {root + "/work", folders.mine + "/sub"},
+    };
+    for (const auto &row : rows) {
+        pm::HostPath reached;
+        ASSERT_TRUE(pm::reachedPath(readsPath(row.named), reached).ok()) << row.named;
+        EXPECT_EQ(reached.native(), row.reached) << row.named;
+    }
+    pm::HostPath reached;
+    EXPECT_EQ(pm::reachedPath(readsPath(folders.mine + "/dangling"), reached).code(), ENOENT);
+    if (!folders.planted)
+        GTEST_SKIP() << folders.why;
+    const pm::Status refused = pm::reachedPath(readsPath(folders.theirs + "/b.txt"), reached);
+    EXPECT_EQ(refused.code(), EACCES);
+    EXPECT_EQ(refused.message(), folders.refusal());
+}
+
 // A library that opens only paths reads the very file the walk opened, not
 // what stands at its name later.
 TEST(PathReads, TheOpenFilesPathReadsTheFileOpenedWhateverItsNameHoldsLater)

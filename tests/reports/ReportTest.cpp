@@ -445,8 +445,9 @@ TEST_F(ReportTest, AReportsFolderThatIsALinkIsNotFollowed)
 // A report saved as a file through another user's link on the way (their
 // folder "dist" that leads to the author's) is refused naming the link and
 // where it leads: the author's files stay as they were and no folder is made
-// there. The report at its own name of a project opened before the link was
-// put there, the same.
+// there. The report at its own name of a project opened through the author's
+// own link before goes beside the file that link led to, as the project's
+// folder is that file's.
 TEST_F(ReportTest, AReportThroughALinkOfAnotherUserOnTheWayIsRefusedAndMakesNothingThere)
 {
     pm::test::makeSecretBesideSharedFolder(fixture.file("home"), fixture.file("shared"));
@@ -476,11 +477,16 @@ TEST_F(ReportTest, AReportThroughALinkOfAnotherUserOnTheWayIsRefusedAndMakesNoth
     expectRefused(fixture.file("shared/dist/report.htm"), pm::LinkRule::FollowOwnLinks);
     expectRefused(fixture.file("shared/dist/new/report.htm"), pm::LinkRule::FollowOwnLinks);
 
-    const std::string proposed = pm::defaultReportPath(doc->GetPathName(), "");
-    expectRefused(proposed, pm::LinkRule::AtItsName);
-
     EXPECT_EQ(filesIn(dist), (std::vector<std::string>{"App.pmr", "report.htm"}));
     EXPECT_EQ(pm::test::readBytes(dist + "/report.htm"), "the author's report");
+
+    // The report at its own name goes beside the project file the open
+    // reached, whatever the link leads to since.
+    const std::string proposed = pm::defaultReportPath(doc->GetPathName(), "");
+    EXPECT_EQ(proposed, dist + "/Reports/App_Report.htm");
+    const TargetOutcome own = tryReport(*doc, proposed, pm::LinkRule::AtItsName);
+    EXPECT_TRUE(own.written) << own.error;
+    EXPECT_TRUE(fs::is_regular_file(proposed));
 }
 
 TEST(ReportFragments, EachKindEscapesTheValueAndKeepsTheLabel)

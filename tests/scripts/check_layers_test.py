@@ -357,12 +357,20 @@ class CheckLayersTest(unittest.TestCase):
          ['EGifOpenFileName']),
         ('project', 'png_image_write_to_file(&image, path, 0, pixels, 0, nullptr);',
          ['png_image_write_to_file']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_COOKIEJAR, path);', ['CURLOPT_COOKIEJAR']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_HSTS, path);', ['CURLOPT_HSTS']),
+        ('project', 'FcDirSave(set, dirs, folder);', ['FcDirSave']),
+        ('project', 'RAND_write_file(path);', ['RAND_write_file']),
         # Code loaded by its path, and files opened by another program.
         ('project', 'void *library = dlopen(path, RTLD_NOW);', ['dlopen'], 3, 'code'),
         ('project', 'luaL_requiref(state, "package", luaopen_package, 1);',
          ['luaopen_package'], 3, 'code'),
         ('ui/files', 'QPluginLoader loader(path);', ['QPluginLoader'], 3, 'code'),
         ('ui/files', 'QCoreApplication::addLibraryPath(folder);', ['addLibraryPath'], 3, 'code'),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_SSLENGINE, "dynamic");',
+         ['CURLOPT_SSLENGINE'], 3, 'code'),
+        ('project', 'OSSL_PROVIDER *legacy = OSSL_PROVIDER_load(nullptr, name);',
+         ['OSSL_PROVIDER_load'], 3, 'code'),
         ('ui/files', 'QDesktopServices::openUrl(QUrl::fromLocalFile(path));',
          ['QDesktopServices'], 3, 'program'),
         # Programs, which write by any path they are given.
@@ -534,6 +542,42 @@ class CheckLayersTest(unittest.TestCase):
         ('project', 'png_image_begin_read_from_file(&image, path);',
          ['png_image_begin_read_from_file']),
         ('project', 'GifFileType *gif = DGifOpenFileName(path, &error);', ['DGifOpenFileName']),
+        ('project', 'Hunhandle *speller = Hunspell_create(aff, dic);', ['Hunspell_create']),
+        ('project', 'speller->add_dic(path);', ['add_dic']),
+        ('project', 'FT_Attach_File(face, path);', ['FT_Attach_File']),
+        ('project', 'FcConfigParseAndLoad(config, path, FcTrue);', ['FcConfigParseAndLoad']),
+        ('project', 'FcFileScan(fonts, folders, nullptr, blanks, path, FcTrue);',
+         ['FcFileScan']),
+        ('project', 'FcDirScan(fonts, folders, nullptr, blanks, folder, FcTrue);',
+         ['FcDirScan']),
+        ('project', 'FcPattern *font = FcFreeTypeQuery(path, 0, blanks, &count);',
+         ['FcFreeTypeQuery']),
+        ('project', 'FcDirCacheLoadFile(path, &info);', ['FcDirCacheLoadFile']),
+        ('project', 'zip_source_t *source = zip_source_file(archive, path, 0, -1);',
+         ['zip_source_file']),
+        ('project', 'zip_source_file_create(path, 0, -1, &error);', ['zip_source_file_create']),
+        ('project', 'auto parsed = document.load_file(path);', ['load_file']),
+        ('project', 'OSSL_STORE_CTX *store = OSSL_STORE_open(uri, nullptr, nullptr, nullptr, '
+                    'nullptr);', ['OSSL_STORE_open']),
+        ('project', 'CONF_modules_load_file(path, nullptr, 0);', ['CONF_modules_load_file']),
+        ('project', 'X509_STORE_load_file(store, path);', ['X509_STORE_load_file']),
+        ('project', 'X509_LOOKUP *lookup = X509_STORE_add_lookup(store, X509_LOOKUP_file());',
+         ['X509_LOOKUP_file']),
+        # curl's options that name a file or a folder by its path, and a file:// address.
+        ('project', 'set(CURLOPT_CAINFO, m_caFile.c_str());', ['CURLOPT_CAINFO']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_CAPATH, folder);', ['CURLOPT_CAPATH']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_COOKIEFILE, path);',
+         ['CURLOPT_COOKIEFILE']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_SSLCERT, path);', ['CURLOPT_SSLCERT']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_SSLKEY, path);', ['CURLOPT_SSLKEY']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_PROXY_CAINFO, path);',
+         ['CURLOPT_PROXY_CAINFO']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_NETRC_FILE, path);', ['CURLOPT_NETRC_FILE']),
+        ('project', 'const CURLoption option = CURLOPT_CRLFILE;', ['CURLOPT_CRLFILE']),
+        ('project', 'curl_mime_filedata(part, path);', ['curl_mime_filedata']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_URL, "file:///etc/passwd");', ['file://']),
+        ('project', 'std::string address = "FILE://" + path;', ['file://']),
+        ('project', 'const char *address = R"(file://)";', ['file://']),
         # Qt's readers by path.
         ('ui/files', 'QFileInfo info(path);', ['QFileInfo']),
         ('ui/files', 'bool there = QFileInfo::exists(path);', ['QFileInfo']),
@@ -572,6 +616,14 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_a_read_by_path_outside_platform_is_named(self):
         self.expect_named(self.READS)
+
+    def test_a_refused_read_names_the_platforms_reads_to_use_instead(self):
+        out = self.expect_fault(tree(project__Reader_dot_cpp='void read()\n{\n'
+                                                             '    ::lstat(path, &info);\n}\n'),
+                                'project/Reader.cpp:3: `lstat`')
+        for name in ('readWholeFile', 'lookAtFile', 'HeldFolder::openToRead', 'PathReads.h',
+                     'listFolderNames', 'openFilePath'):
+            self.assertIn(name, out)
 
     def test_mentions_and_names_of_our_own_are_neither_writes_nor_reads(self):
         code = textwrap.dedent(r"""
@@ -618,6 +670,14 @@ class CheckLayersTest(unittest.TestCase):
             case Mode::Append: Append("label", value, 2);
             char sep = '/'; int n = 1'000;
             decltype(&config.m_Version) texts[] = {&config.m_Version};
+            // curl would read CURLOPT_CAINFO by its path, and a "file://" address too.
+            curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &authorities);
+            curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &certificate);
+            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+            const char *kind = "file";
+            bool local = scheme == "file" || address.starts_with("https://");
+            const char *profile = "profile://default";
+            bool loaded = loadFile(path) && m_load_file;
             """)
         qt = textwrap.dedent(r"""
             #include <QTemporaryFile>

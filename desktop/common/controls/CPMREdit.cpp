@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QStringListModel>
 
 CPMREdit::CPMREdit(QWidget *parent)
@@ -226,18 +227,22 @@ void CPMREdit::insertText(const QString &text, int selectionStart, int selection
     insert(text); // replaces the selection; Undo takes it back
 }
 
+// The pickers below belong to the edit's window, never to the edit itself:
+// the edit may be a grid's in-place editor, which its grid deletes as it
+// likes, and it may be gone when a picker returns.
 void CPMREdit::InsertVariable()
 {
     if (isReadOnly())
         return;
     if (m_VariableNames.empty())
         pm::editServices().GetVariableNames(m_VariableNames);
-    CVarListDlg dialog(this);
+    CVarListDlg dialog(window());
     dialog.m_List = m_VariableNames;
     dialog.m_strTitle = QStringLiteral("Insert Variable");
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = static_cast<int>(selectedText().size());
-    if (dialog.exec() == QDialog::Accepted)
+    const QPointer<CPMREdit> alive(this);
+    if (dialog.exec() == QDialog::Accepted && alive)
         insertText(pm::toQString(dialog.m_strSelected), start, length);
 }
 
@@ -247,12 +252,13 @@ void CPMREdit::InsertFilePath()
         return;
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = static_cast<int>(selectedText().size());
+    const QPointer<CPMREdit> alive(this);
     const pm::HostPath chosen =
-        pm::chooseHostPath(this,
+        pm::chooseHostPath(window(),
                            {.caption = QStringLiteral("Select File"),
                             .start = pm::HostPath::fromNative(GetLastBrowseFolder()),
                             .nameFilters = {QStringLiteral("All Files (*)")}});
-    if (chosen.empty())
+    if (chosen.empty() || !alive)
         return;
     const QString path = pm::toQString(chosen.native());
     insertText(insertedText(path), start, length);
@@ -266,8 +272,9 @@ void CPMREdit::InsertFolderPath()
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = static_cast<int>(selectedText().size());
     CShellFolderDialog dialog(QStringLiteral("Select Folder"),
-                              pm::toQString(GetLastBrowseFolder()), this);
-    if (dialog.DoModal() == 1)
+                              pm::toQString(GetLastBrowseFolder()), window());
+    const QPointer<CPMREdit> alive(this);
+    if (dialog.DoModal() == 1 && alive)
         insertText(insertedText(dialog.m_szPath), start, length);
 }
 
@@ -278,8 +285,9 @@ void CPMREdit::InsertFileReference()
         return;
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const int length = static_cast<int>(selectedText().size());
-    CInsertFileReferenceDlg dialog(*project, this);
-    if (dialog.exec() == QDialog::Accepted)
+    CInsertFileReferenceDlg dialog(*project, window());
+    const QPointer<CPMREdit> alive(this);
+    if (dialog.exec() == QDialog::Accepted && alive)
         insertText(insertedText(pm::toQString(dialog.m_strResult)), start, length);
 }
 

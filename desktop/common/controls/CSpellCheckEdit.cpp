@@ -5,6 +5,7 @@
 #include "scripting/spelling/CSpellChecker.h"
 
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QTextCursor>
 
 CSpellCheckEdit::CSpellCheckEdit(QWidget *parent)
@@ -17,6 +18,15 @@ CSpellCheckEdit::CSpellCheckEdit(QWidget *parent)
 }
 
 CSpellCheckEdit::~CSpellCheckEdit() = default;
+
+void CSpellCheckEdit::showEvent(QShowEvent *event)
+{
+    QPlainTextEdit::showEvent(event);
+    // A dictionary the set-up could not open is told once the window is up,
+    // never while it is being built.
+    QMetaObject::invokeMethod(
+        this, [this] { m_spelling->tellProblems(); }, Qt::QueuedConnection);
+}
 
 void CSpellCheckEdit::keyPressEvent(QKeyEvent *event)
 {

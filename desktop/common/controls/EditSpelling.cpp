@@ -108,7 +108,7 @@ void EditSpelling::create()
     EditServices &services = editServices();
     m_checker = services.CreateSpellChecker();
     m_checker->SetLinkedTextControlHandle(m_control.get());
-    SetUpSpellChecker(*m_checker, services.Preferences(), services.DictionaryFiles());
+    SetUpSpellChecker(*m_checker, services.Preferences(), services.DictionaryFiles(), &m_untold);
     if (m_correctAsYouType) {
         m_checker->SetAutoCorrectTextAsYouType(true);
         m_checker->InitializeAutoCorrection(0);
@@ -120,6 +120,17 @@ void EditSpelling::setUp(bool correctAsYouType)
     m_correctAsYouType = correctAsYouType;
     if (!m_checker)
         create();
+}
+
+void EditSpelling::tellProblems()
+{
+    DictionaryProblems problems;
+    for (DictionaryProblem &problem : m_untold) {
+        if (m_told.insert(problem.path).second)
+            problems.push_back(std::move(problem));
+    }
+    m_untold.clear();
+    reportDictionaryProblems(problems);
 }
 
 void EditSpelling::typed(const QString &text)
@@ -134,7 +145,7 @@ bool EditSpelling::checkControl(bool &changed)
     if (!ensureReady() || !m_control)
         return false;
     const std::string before = m_control->GetText();
-    CSpellingDlg dialog(*m_checker, &m_field);
+    CSpellingDlg dialog(*m_checker, m_field.window());
     int status = 0;
     m_checker->CheckTextControl(0, status, dialog);
     if (status != 0)
@@ -149,12 +160,14 @@ bool EditSpelling::ensureReady()
     if (!m_checker)
         create();
     else
-        OpenMainDictionaries(*m_checker, services.Preferences(), services.DictionaryFiles());
+        OpenMainDictionaries(*m_checker, services.Preferences(), services.DictionaryFiles(),
+                             &m_untold);
+    tellProblems();
     int count = 0;
     m_checker->GetDictionaryCount(count);
     m_ready = count > 0;
     if (!m_ready) {
-        showMessageBox(&m_field,
+        showMessageBox(m_field.window(),
                        QStringLiteral("Spell Checker not available.  No dictionary could be "
                                       "opened: please install the hunspell-en-us package (or "
                                       "another Hunspell dictionary) and try again."),
@@ -165,7 +178,7 @@ bool EditSpelling::ensureReady()
 
 void EditSpelling::showComplete()
 {
-    showMessageBox(&m_field, QStringLiteral("The spelling check is complete."),
+    showMessageBox(m_field.window(), QStringLiteral("The spelling check is complete."),
                    QStringLiteral("Pellmoor %1").arg(QStringLiteral("9")),
                    MessageIcon::Information);
 }

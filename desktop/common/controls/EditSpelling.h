@@ -1,8 +1,12 @@
 #pragma once
 
+#include "scripting/spelling/SpellingPreferences.h"
+
 #include <QString>
 
 #include <memory>
+#include <set>
+#include <string>
 
 class CSpellChecker;
 class QLineEdit;
@@ -27,9 +31,14 @@ public:
     EditSpelling &operator=(const EditSpelling &) = delete;
 
     // Sets the checker up now rather than at the first check: linked to the
-    // field, with correction as you type when `correctAsYouType`. A field
-    // without a dictionary is told so only when it is checked.
+    // field, with correction as you type when `correctAsYouType`. Nothing is
+    // told here (the field's window may be still being built): a dictionary
+    // that could not be opened waits for tellProblems(), a field without a
+    // dictionary is told so only when it is checked.
     void setUp(bool correctAsYouType);
+    // Tells each dictionary that could not be opened, naming it, once for the
+    // field's life; the field works on without it.
+    void tellProblems();
     // Sets the checker up (once); false, after telling the author so, when no
     // main dictionary could be opened.
     bool ensureReady();
@@ -49,6 +58,8 @@ private:
     QWidget &m_field;
     std::unique_ptr<LinkedTextControl> m_control;
     std::unique_ptr<CSpellChecker> m_checker;
+    DictionaryProblems m_untold;
+    std::set<std::string> m_told;
     bool m_correctAsYouType = false;
     bool m_ready = false;
 };

@@ -1,24 +1,111 @@
 #include "desktop/common/dialogs/ProgramFileDialog.h"
 
+#include "desktop/common/interaction/FileIconsByName.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 
 #include "platform/HeldFolder.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QStyle>
 
 namespace pm {
 
+namespace {
+
+// The icons and kinds Qt shows for the files it lists, told by their names
+// alone: Qt's own provider opens each file whose name tells no kind to guess
+// it from what the file holds.
+class IconsByName final : public QAbstractFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override
+    {
+        // The style's icons, as the desktop's provider gives them.
+        static constexpr struct
+        {
+            IconType type;
+            QStyle::StandardPixmap pixmap;
+        } styleIcons[] = {
+            {Computer, QStyle::SP_ComputerIcon}, {Desktop, QStyle::SP_DesktopIcon},
+            {Trashcan, QStyle::SP_TrashIcon},    {Network, QStyle::SP_DriveNetIcon},
+            {Drive, QStyle::SP_DriveHDIcon},     {Folder, QStyle::SP_DirIcon},
+            {File, QStyle::SP_FileIcon},
+        };
+        for (const auto &styleIcon : styleIcons) {
+            if (styleIcon.type == type)
+                return QApplication::style()->standardIcon(styleIcon.pixmap);
+        }
+        return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    }
+
+    // What the list already knows of the entry (root, folder) and its name:
+    // nothing more is asked of the file.
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return icon(Drive);
+        return fileIconByName(info.fileName(), info.isDir());
+    }
+
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isRoot())
+            return QCoreApplication::translate("pm::ProgramFileDialog", "Drive");
+        if (info.isDir())
+            return QCoreApplication::translate("pm::ProgramFileDialog", "Folder");
+        if (info.isFile())
+            return fileKindByName(info.fileName());
+        // A named pipe, a device, a socket or a link that leads nowhere: no
+        // file to tell a kind of.
+        if (info.isSymLink())
+            return QCoreApplication::translate("pm::ProgramFileDialog", "Shortcut");
+        return QCoreApplication::translate("pm::ProgramFileDialog", "Unknown");
+    }
+};
+
+QAbstractFileIconProvider *iconsByName()
+{
+    // Shared by every dialog and path field, and outliving them all.
+    static IconsByName provider;
+    return &provider;
+}
+
+} // namespace
+
+ProgramFileDialog::Start ProgramFileDialog::startOf(const QString &path)
+{
+    // Told as Qt's own dialog tells it, by a look at what stands at the path
+    // (never an open): a folder, or a file in the folder that holds it.
+    const QFileInfo start(path);
+    if (path.isEmpty() || start.isDir())
+        return {path, {}};
+    return {start.absolutePath(), start.fileName()};
+}
+
 ProgramFileDialog::ProgramFileDialog(QWidget *parent, const QString &caption,
                                      const QString &folder)
-    : QFileDialog(parent, caption, folder)
+    : ProgramFileDialog(parent, caption, startOf(folder))
 {
+}
+
+ProgramFileDialog::ProgramFileDialog(QWidget *parent, const QString &caption,
+                                     const Start &start)
+    // Qt's dialog is made on the folder alone: made on a file's path, it would
+    // ask its own provider of icons about the file before this one is in place.
+    : QFileDialog(parent, caption, start.folder)
+{
+    // Qt's own dialog (the desktop's not taken) has its list made by now.
     keepReadOnly();
+    QFileDialog::setIconProvider(iconsByName());
     // Qt's New Folder would make the folder by its path; the program's own
     // takes the place of Qt's on the button and in the list's menu.
     if (auto *button = findChild<QAbstractButton *>(QStringLiteral("newFolderButton"))) {
@@ -32,6 +119,20 @@ ProgramFileDialog::ProgramFileDialog(QWidget *parent, const QString &caption,
         disconnect(action, nullptr, this, nullptr);
         connect(action, &QAction::triggered, this, &ProgramFileDialog::MakeNewFolder);
     }
+    // Qt turns Delete and Rename on whenever its read-only is turned off
+    // (through QFileDialog's setOption or its "options" property, before or
+    // while the dialog shows): read-only comes back at that moment.
+    for (const QString &name : {QStringLiteral("qt_rename_action"),
+                                QStringLiteral("qt_delete_action")}) {
+        if (auto *action = findChild<QAction *>(name)) {
+            connect(action, &QAction::enabledChanged, this, [this](bool enabled) {
+                if (enabled)
+                    keepReadOnly();
+            });
+        }
+    }
+    if (!start.proposedName.isEmpty())
+        selectFile(start.proposedName);
 }
 
 void ProgramFileDialog::setOption(ChangeableOption option, bool on)
@@ -48,6 +149,15 @@ void ProgramFileDialog::keepReadOnly()
 {
     QFileDialog::setOption(QFileDialog::DontUseNativeDialog, true);
     QFileDialog::setOption(QFileDialog::ReadOnly, true);
+    // Read-only that was on already changes nothing in Qt's dialog: what it
+    // turned on with read-only off is turned off here.
+    if (auto *files = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model")))
+        files->setReadOnly(true);
+    for (const QString &name : {QStringLiteral("qt_rename_action"),
+                                QStringLiteral("qt_delete_action")}) {
+        if (auto *action = findChild<QAction *>(name))
+            action->setEnabled(false);
+    }
     // Read-only takes New Folder away with Delete and Rename; the program's
     // own New Folder stays.
     if (auto *button = findChild<QAbstractButton *>(QStringLiteral("newFolderButton")))
@@ -127,6 +237,7 @@ public:
 QAbstractItemModel *readOnlyFileModel(QObject *parent, QDir::Filters filters)
 {
     auto *model = new ReadOnlyFileModel(parent);
+    model->setIconProvider(iconsByName());
     model->setReadOnly(true);
     model->setFilter(filters);
     model->setRootPath(QString());

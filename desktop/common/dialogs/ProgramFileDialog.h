@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QString>
 
+class QAbstractFileIconProvider;
 class QAbstractItemModel;
 class QObject;
 class QWidget;
@@ -19,16 +20,23 @@ namespace pm {
 // link another user owns on the way is refused and told); the new folder is
 // then selected.
 //
+// Listing a folder opens none of its files: each file's icon and kind come
+// from its name alone (Qt's own guess would open every file whose name tells
+// no kind, by its path, and wait for good on a named pipe put in its place).
+//
 // Nothing reached through this class turns read-only off again: only the
 // options below may be set, and Qt's static dialogs, which make a writable
 // dialog of their own (or the desktop's), cannot be called through it. What
 // Qt lets a caller do through QFileDialog itself (its setOption, its
-// "options" property) is undone before the dialog shows.
+// "options" property) is undone at once, shown or not: Delete and Rename
+// never come on.
 class ProgramFileDialog : public QFileDialog
 {
     Q_OBJECT
 
 public:
+    // Opens in `folder`; a path of a file opens in the folder that holds it,
+    // the file's name proposed.
     explicit ProgramFileDialog(QWidget *parent = nullptr, const QString &caption = {},
                                const QString &folder = {});
 
@@ -46,6 +54,8 @@ public:
     bool testOption(ChangeableOption option) const;
     // All the options at once would turn read-only off with the rest.
     void setOptions(Options options) = delete;
+    // Another provider of icons could open the files listed to tell their kind.
+    void setIconProvider(QAbstractFileIconProvider *provider) = delete;
 
     // Qt's static dialogs: none is shown through this class.
     template <typename... Any> static void getOpenFileName(Any &&...) = delete;
@@ -70,14 +80,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Where the dialog opens for the path it is made with: that folder, or the
+    // folder holding that file with the file's name proposed.
+    struct Start
+    {
+        QString folder;
+        QString proposedName;
+    };
+    static Start startOf(const QString &path);
+    ProgramFileDialog(QWidget *parent, const QString &caption, const Start &start);
+
     void keepReadOnly();
 };
 
 // This machine's files and folders, as `filters` choose them, for the
 // completion of a path field: read-only, so that nothing is renamed, removed
-// or made through it. Its type offers no way to turn read-only off; should
-// its "readOnly" property be set by name, it still renames, moves and takes
-// in nothing.
+// or made through it, and, like the dialog, opening none of the files it
+// lists. Its type offers no way to turn read-only off; should its "readOnly"
+// property be set by name, it still renames, moves and takes in nothing.
 QAbstractItemModel *readOnlyFileModel(QObject *parent, QDir::Filters filters);
 
 } // namespace pm

@@ -82,11 +82,12 @@ QWidget *CBWPropertyGridItemColor::CreateInplaceEditor(QWidget *parent)
     return edit;
 }
 
-void CBWPropertyGridItemColor::OnInplaceButtonDown(QWidget *editor)
+void CBWPropertyGridItemColor::OnInplaceButtonDown()
 {
-    QColorDialog dialog(qcolorOf(m_clr), editor);
+    const std::weak_ptr<const void> alive = Guard();
+    QColorDialog dialog(qcolorOf(m_clr), DialogParent());
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || alive.expired())
         return;
     const QColor chosen = dialog.selectedColor();
     const std::uint32_t color = static_cast<std::uint32_t>(chosen.red()) |

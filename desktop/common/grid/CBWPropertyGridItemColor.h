@@ -23,7 +23,7 @@ public:
     QRect GetValueRect(const QRect &cell) const override;
     bool OnDrawItemValue(QPainter &painter, const QStyleOptionViewItem &option) const override;
     QWidget *CreateInplaceEditor(QWidget *parent) override;
-    void OnInplaceButtonDown(QWidget *editor) override;
+    void OnInplaceButtonDown() override;
 
 private:
     std::uint32_t m_clr = 0;

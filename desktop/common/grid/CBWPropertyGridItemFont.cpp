@@ -29,12 +29,13 @@ QWidget *CBWPropertyGridItemFont::CreateInplaceEditor(QWidget *parent)
     return edit;
 }
 
-void CBWPropertyGridItemFont::OnInplaceButtonDown(QWidget *editor)
+void CBWPropertyGridItemFont::OnInplaceButtonDown()
 {
     if (!m_pFont)
         return;
-    CBWFontDialog dialog(*m_pFont, editor);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::weak_ptr<const void> alive = Guard();
+    CBWFontDialog dialog(*m_pFont, DialogParent());
+    if (dialog.exec() != QDialog::Accepted || alive.expired())
         return;
     dialog.GetFont(*m_pFont);
     OnValueChanged(pm::fontValueText(*m_pFont));

@@ -16,7 +16,7 @@ public:
     void SetFont(CBWFont *font);
 
     QWidget *CreateInplaceEditor(QWidget *parent) override;
-    void OnInplaceButtonDown(QWidget *editor) override;
+    void OnInplaceButtonDown() override;
 
 private:
     CBWFont *m_pFont = nullptr;

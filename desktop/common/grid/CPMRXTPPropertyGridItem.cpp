@@ -47,19 +47,21 @@ QWidget *CPMRXTPPropertyGridItem::CreateInplaceEditor(QWidget *parent)
     return edit;
 }
 
-void CPMRXTPPropertyGridItem::OnInplaceButtonDown(QWidget *editor)
+void CPMRXTPPropertyGridItem::OnInplaceButtonDown()
 {
+    const std::weak_ptr<const void> alive = Guard();
     if (m_nKind == KindFileReference) {
         pm::FileReferenceProject *project = pm::editServices().FileReferences();
         if (!project)
             return;
-        CInsertFileReferenceDlg dialog(*project, editor);
-        if (dialog.exec() == QDialog::Accepted)
+        CInsertFileReferenceDlg dialog(*project, DialogParent());
+        if (dialog.exec() == QDialog::Accepted && !alive.expired())
             OnValueChanged(pm::fileReferenceValue(dialog.m_strResult));
     } else if (m_nKind == KindMultiLineText) {
-        CMLTextEditDlg dialog(editor);
+        // A window of its own, as long as it runs.
+        CMLTextEditDlg dialog;
         dialog.m_strText = pm::toQString(pm::multiLineEditorText(GetValue(), m_bLuaText));
-        if (dialog.exec() == QDialog::Accepted)
+        if (dialog.exec() == QDialog::Accepted && !alive.expired())
             OnValueChanged(pm::multiLineItemValue(pm::toUtf8(dialog.m_strText)));
     }
 }

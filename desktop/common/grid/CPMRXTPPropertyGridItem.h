@@ -27,5 +27,5 @@ public:
     pm::InplaceEditSwitches m_EditSwitches;
 
     QWidget *CreateInplaceEditor(QWidget *parent) override;
-    void OnInplaceButtonDown(QWidget *editor) override;
+    void OnInplaceButtonDown() override;
 };

@@ -4,6 +4,7 @@
 #include "desktop/common/grid/PropertyGridModel.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 
 namespace pm {
@@ -56,6 +57,20 @@ void PropertyGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
 {
     if (PropertyGridItem *item = PropertyGridModel::itemOf(index))
         item->TakeEditorValue(editor);
+}
+
+bool PropertyGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // A window opened over the grid (an item's dialog, a message) has the
+    // focus while it runs: the editor stays open, and has the focus back when
+    // that window closes.
+    if (event->type() == QEvent::FocusOut) {
+        const auto *editor = qobject_cast<QWidget *>(object);
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (editor && modal && modal != editor->window())
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void PropertyGridDelegate::updateEditorGeometry(QWidget *editor,

@@ -194,8 +194,13 @@ void PropertyGridItem::TakeEditorValue(QWidget *editor)
         OnValueChanged(toUtf8(text));
 }
 
-void PropertyGridItem::OnInplaceButtonDown(QWidget *)
+void PropertyGridItem::OnInplaceButtonDown()
 {
+}
+
+QWidget *PropertyGridItem::DialogParent() const
+{
+    return m_grid ? m_grid->window() : nullptr;
 }
 
 // The picture of an in-place button: three dots, or a drop-down arrow.
@@ -223,8 +228,11 @@ void PropertyGridItem::addInplaceButton(QLineEdit *edit, bool dropDown)
                                dropDown ? QStringLiteral("Choose") : QStringLiteral("..."),
                                edit);
     QObject::connect(button, &QAction::triggered, edit, [this, edit] {
+        const std::weak_ptr<const void> alive = Guard();
         TakeEditorValue(edit);
-        OnInplaceButtonDown(edit);
+        // The owner may have filled the grid again on the typed value.
+        if (!alive.expired())
+            OnInplaceButtonDown();
     });
     edit->addAction(button, QLineEdit::TrailingPosition);
 }

@@ -99,14 +99,24 @@ public:
     // Takes the editor's text when the author is done; a changed text goes
     // through OnValueChanged.
     virtual void TakeEditorValue(QWidget *editor);
-    // The editor's button was pressed (after the typed text was taken).
-    virtual void OnInplaceButtonDown(QWidget *editor);
+    // The editor's button was pressed (after the typed text was taken). A
+    // dialog it runs belongs to DialogParent(), never to the editor: the
+    // chosen value goes through OnValueChanged, and the grid shows it in the
+    // editor if one is still open. Whatever the dialog's event loop runs may
+    // fill the grid again, so the row checks Guard() before it goes on.
+    virtual void OnInplaceButtonDown();
+
+    // A token that expires with the row.
+    std::weak_ptr<const void> Guard() const { return m_life; }
+    // The window the row's dialogs belong to: the grid's window, which no
+    // event loop of theirs deletes; none outside a grid.
+    QWidget *DialogParent() const;
 
 protected:
     // The text an editor of the row holds (a line edit, or a combo box).
     static QLineEdit *lineEditOf(QWidget *editor);
-    // Puts a button at the right end of a line edit that calls
-    // OnInplaceButtonDown: "..." or, with `dropDown`, an arrow.
+    // Puts a button at the right end of a line edit that takes its text and
+    // calls OnInplaceButtonDown: "..." or, with `dropDown`, an arrow.
     void addInplaceButton(QLineEdit *edit, bool dropDown = false);
     // Redraws the row (after a change the grid cannot see).
     void redraw();
@@ -128,6 +138,7 @@ private:
     PropertyGridItem *m_parent = nullptr;
     PropertyGrid *m_grid = nullptr;
     std::vector<std::unique_ptr<PropertyGridItem>> m_children;
+    std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };
 
 } // namespace pm

@@ -7,6 +7,9 @@
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/files/core/CAddFilesToProjectManager.h"
 #include "desktop/files/multiple/CMultiPropPage.h"
+#include "platform/HostFile.h"
+
+#include <sys/stat.h>
 
 namespace pm {
 
@@ -70,8 +73,19 @@ bool BrowseLocalFolder(QWidget *page, const MultiPropContext &context,
     CShellFolderDialog picker(QStringLiteral("Select Folder"), toQString(start), page);
     if (picker.DoModal() != 1)
         return false;
+    const std::string chosen = withoutTrailingSlashes(toUtf8(picker.m_szPath));
+    // A folder behind another user's link is not the author's to take the
+    // files from: the choice is not taken, and the author is told whose
+    // link it is.
+    struct stat info {};
+    if (const Status looked = lookAtFile(HostPath::fromNative(chosen), info);
+        isRefusedLink(looked)) {
+        showMessageBox(page, toQString(looked.message()), QStringLiteral("Error"),
+                       MessageIcon::Warning);
+        return false;
+    }
     result = {};
-    result.folder = withoutTrailingSlashes(toUtf8(picker.m_szPath));
+    result.folder = chosen;
     const CSetupFileDataList &list =
         context.external ? doc->m_Content.m_ExternalFiles : doc->m_Content.m_ArchiveFiles;
 

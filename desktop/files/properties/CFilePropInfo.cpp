@@ -185,6 +185,16 @@ void CFilePropInfo::OnBrowse()
     const std::string newPath = chosen + "/" + m_strFileName;
     const bool otherFolder = !pm::equalsNoCase(chosen, m_strLocalFolder);
 
+    // The file behind another user's link is not the author's to add: the
+    // choice is not taken, and the author is told whose link it is.
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(pm::HostPath::fromNative(newPath), info);
+        pm::isRefusedLink(looked)) {
+        pm::showMessageBox(this, pm::toQString(looked.message()), QStringLiteral("Error"),
+                           pm::MessageIcon::Warning);
+        return;
+    }
+
     // The duplicate is refused before the memory forgets the file where it is
     // now: a refused Browse leaves the memory as it was.
     std::string destination;

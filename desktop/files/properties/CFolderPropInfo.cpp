@@ -7,6 +7,8 @@
 #include "desktop/files/core/properties/EntryChecks.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/files/properties/PageParts.h"
+#include "desktop/common/interaction/MessageBoxes.h"
+#include "platform/HostFile.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +20,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 using namespace pm::pages;
 
@@ -150,7 +154,17 @@ void CFolderPropInfo::OnBrowse()
     CShellFolderDialog picker(QStringLiteral("Select Folder"), pm::toQString(m_strLocalFolder), this);
     if (picker.DoModal() != 1)
         return;
-    m_strLocalFolder = pm::RemoveTrailingBackslashes(pm::toUtf8(picker.m_szPath));
+    // A folder behind another user's link is not the author's to reference:
+    // the choice is not taken, and the author is told whose link it is.
+    const std::string chosen = pm::RemoveTrailingBackslashes(pm::toUtf8(picker.m_szPath));
+    struct stat info {};
+    if (const pm::Status looked = pm::lookAtFile(pm::HostPath::fromNative(chosen), info);
+        pm::isRefusedLink(looked)) {
+        pm::showMessageBox(this, pm::toQString(looked.message()), QStringLiteral("Error"),
+                           pm::MessageIcon::Warning);
+        return;
+    }
+    m_strLocalFolder = chosen;
     m_localFolder->setText(pm::toQString(m_strLocalFolder));
     if (!m_pView)
         return;

@@ -42,19 +42,20 @@ QWidget *CStyleImageItem::CreateInplaceEditor(QWidget *parent)
     return edit;
 }
 
-void CStyleImageItem::OnInplaceButtonDown(QWidget *editor)
+void CStyleImageItem::OnInplaceButtonDown()
 {
-    Browse(editor);
+    Browse();
 }
 
-void CStyleImageItem::Browse(QWidget *editor)
+void CStyleImageItem::Browse()
 {
     if (!m_onBrowse)
         return;
+    // The browser runs windows of its own, in whose event loops the page may
+    // fill its grid again; an open editor shows the new value through the grid.
+    const std::weak_ptr<const void> alive = Guard();
     const std::string chosen = m_onBrowse(*this);
-    if (chosen.empty())
+    if (chosen.empty() || alive.expired())
         return;
     OnValueChanged(chosen);
-    if (editor != nullptr)
-        SetEditorValue(editor);
 }

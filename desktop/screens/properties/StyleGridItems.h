@@ -32,8 +32,8 @@ public:
     // or an empty text for none. A new value goes through OnValueChanged.
     std::function<std::string(CStyleImageItem &)> m_onBrowse;
     // Runs the browse button's action (as pressing it does).
-    void Browse(QWidget *editor = nullptr);
+    void Browse();
 
     QWidget *CreateInplaceEditor(QWidget *parent) override;
-    void OnInplaceButtonDown(QWidget *editor) override;
+    void OnInplaceButtonDown() override;
 };

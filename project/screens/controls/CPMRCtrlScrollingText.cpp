@@ -11,6 +11,7 @@
 #include "project/screens/windows/ScreenWindowFactory.h"
 
 #include "foundation/files/CBWTextFile.h"
+#include "foundation/files/PathFunctions.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/xml/XmlDocument.h"
 #include "foundation/xml/XmlValues.h"
@@ -419,14 +420,23 @@ int ReadTextFileToString(std::string_view path, std::string &text)
 
 std::string ScrollingTextFileError(int result, std::string_view path)
 {
+    std::string text;
     switch (result) {
     case kTextFileNotFound:
-        return replacePath("Error: The specified file: '%s' could not be found.", path);
+        text = replacePath("Error: The specified file: '%s' could not be found.", path);
+        break;
     case kTextFileCannotOpen:
-        return replacePath("Error: The specified file: '%s' could not be opened.", path);
+        text = replacePath("Error: The specified file: '%s' could not be opened.", path);
+        break;
     case kTextFileTooLarge:
         return replacePath("Error: The specified file: '%s' is too large to read.", path);
     default:
-        return replacePath("Error: The specified file: '%s' could not be read.", path);
+        text = replacePath("Error: The specified file: '%s' could not be read.", path);
+        break;
     }
+    // A file behind another user's link: the link and its owner, before the
+    // sentence ends.
+    text.insert(text.size() - 1,
+                pm::refusedReadNote(pm::screenProjectServices().ProjectFile(path)));
+    return text;
 }

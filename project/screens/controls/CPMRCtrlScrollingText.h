@@ -124,5 +124,6 @@ enum ScrollingTextFileResult {
 // left out, as a text window cannot show them.
 int ReadTextFileToString(std::string_view path, std::string &text);
 // The text shown in place of a file that could not be read, for a result of
-// ReadTextFileToString.
+// ReadTextFileToString; a file behind another user's link names the link and
+// its owner.
 std::string ScrollingTextFileError(int result, std::string_view path);

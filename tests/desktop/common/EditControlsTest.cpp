@@ -17,6 +17,7 @@
 #include "project/preferences/CPreferences.h"
 #include "scripting/spelling/CSpellChecker.h"
 
+#include "support/RecordingInteraction.h"
 #include "support/TestSupport.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
@@ -402,6 +403,39 @@ TEST(SpellingDialog, WithoutADictionaryTheCheckerIsNotAvailable)
     EXPECT_EQ(caption.toStdString(), "Spell Checker not Available");
     EXPECT_NE(text.indexOf(QStringLiteral("hunspell-en-us")), -1) << text.toStdString();
     EXPECT_EQ(edit.toPlainText().toStdString(), "the stp");
+}
+
+// A listed dictionary that cannot be opened (a text file named as one) is
+// told once the text editor is up, never while it is being built, with its
+// path as the caption; the check goes on with the dictionaries that opened and
+// tells it no more.
+TEST(TextEditor, ADictionaryThatCannotBeOpenedIsToldOnceTheEditorIsUp)
+{
+    Installed setup;
+    const std::string bad = setup.services.dir.file("en_GB.dic");
+    pm::test::writeBytes(bad, "These words are no dictionary.\n");
+    setup.services.preferences.m_Dictionaries = {bad, setup.services.dir.file("small.dic")};
+    pm::RecordingInteraction told;
+    pm::ScopedUserInteraction toldScope{told};
+
+    CMLTextEditDlg dialog;
+    dialog.m_strText = QStringLiteral("The setup is here");
+    EXPECT_TRUE(told.messages.empty()) << "nothing told while the window is built";
+    ModalDialogDriver run([&](QWidget &) {
+        pm::test::processPendingEvents();
+        ASSERT_EQ(told.messages.size(), 1u);
+        EXPECT_EQ(told.messages[0].text, "Specified dictionary file is not a valid LEX dictionary.");
+        EXPECT_EQ(told.messages[0].caption, bad);
+        QString caption, text;
+        ModalDialogDriver complete(answerOk(caption, text));
+        dialog.SpellButton()->click();
+        EXPECT_TRUE(complete.ran());
+        EXPECT_EQ(text.toStdString(), "The spelling check is complete.");
+        EXPECT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(run.ran());
+    EXPECT_EQ(told.messages.size(), 1u) << "told once";
 }
 
 TEST(TextEditor, SpellingEndsWithTheMessageOnlyWhenNothingChanged)

@@ -2,6 +2,7 @@
 // file dialogs are read-only and make a new folder through the platform, the
 // print dialog offers no file.
 
+#include "desktop/common/controls/CPMREdit.h"
 #include "desktop/common/dialogs/CSelectFolderDialog.h"
 #include "desktop/common/dialogs/HostFileDialog.h"
 #include "desktop/common/dialogs/PrinterChoice.h"
@@ -10,6 +11,7 @@
 #include "desktop/common/interaction/QtUserInteraction.h"
 
 #include "support/TestSupport.h"
+#include "support/ui/FilesOpenedWatch.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/PrintDialogSeen.h"
 #include "support/ui/QtTestEnvironment.h"
@@ -17,16 +19,23 @@
 #include "support/ui/UserInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QMimeData>
 #include <QUrl>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +47,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -129,7 +139,8 @@ TEST(FileDialogs, EveryFileAndFolderDialogOfTheProgramChangesNothingOnDisk)
              pm::ProgramFileDialog dialog(nullptr, QStringLiteral("Open"),
                                           pm::toQString(temp.path()));
              EXPECT_TRUE(dialog.setProperty("options", QVariant::fromValue(QFileDialog::Options())));
-             EXPECT_FALSE(dialog.testOption(QFileDialog::ReadOnly));
+             // Undone at once, before the dialog shows.
+             EXPECT_TRUE(dialog.testOption(QFileDialog::ReadOnly));
              dialog.exec();
          }},
     };
@@ -288,6 +299,266 @@ TEST(FileDialogs, ThePathFieldsFileModelChangesNothingWhenItsReadOnlyIsTurnedOff
     EXPECT_EQ(pm::test::readBytes(other), "another file");
     EXPECT_FALSE(std::filesystem::exists(temp.file("renamed.txt")));
     EXPECT_TRUE(std::filesystem::is_empty(temp.file("folder")));
+}
+
+// Until the dialog's list (or a path field's model) has listed `folder`, with
+// everything its files' entries hold: Qt tells a folder loaded once its files'
+// icons and kinds are in.
+class FolderListed
+{
+public:
+    FolderListed(QAbstractItemModel *model, const std::string &folder)
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(model);
+        if (files == nullptr)
+            return;
+        const QString path = QDir::cleanPath(pm::toQString(folder));
+        m_connection = QObject::connect(files, &QFileSystemModel::directoryLoaded,
+                                        [this, path](const QString &loaded) {
+                                            if (QDir::cleanPath(loaded) == path)
+                                                m_listed = true;
+                                        });
+    }
+    ~FolderListed() { QObject::disconnect(m_connection); }
+    FolderListed(const FolderListed &) = delete;
+    FolderListed &operator=(const FolderListed &) = delete;
+
+    bool wait() const
+    {
+        return QTest::qWaitFor([this] { return m_listed; }, pm::test::kEventGuardMs);
+    }
+
+private:
+    QMetaObject::Connection m_connection;
+    bool m_listed = false;
+};
+
+QFileSystemModel *listOf(QFileDialog &dialog)
+{
+    return dialog.findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
+}
+
+// A team folder of its own for each case, with files whose names tell no
+// kind (and one whose name does, and one in a folder below), each watched:
+// empty, with the reason, where the system lets no file be watched.
+std::string watchedTeamFolder(const pm::test::TempDir &temp, pm::test::FilesOpenedWatch &watch,
+                              int number, std::string &why)
+{
+    const std::string folder = temp.file("team" + std::to_string(number));
+    std::filesystem::create_directories(folder + "/sub");
+    for (const char *name : {"notes", "run.pid", "LICENSE", "notes.txt", "sub/notes"}) {
+        if (!watch.watch(folder + "/" + name, "the author's notes\n", why))
+            return {};
+    }
+    return folder;
+}
+
+// The files of `folder` opened so far.
+std::vector<std::string> openedIn(const pm::test::FilesOpenedWatch &watch,
+                                  const std::string &folder)
+{
+    std::vector<std::string> opened;
+    for (const std::string &path : watch.opened()) {
+        if (path.starts_with(folder + "/"))
+            opened.push_back(path.substr(folder.size() + 1));
+    }
+    return opened;
+}
+
+// A folder the author browses (a team folder, /tmp) holds files whose names
+// tell no kind. Listing it opens none of them, in any file dialog of the
+// program, in either view, nor in a path field's completion: another user
+// who puts a named pipe in such a file's place between a look at it and its
+// open would hold the designer for good at that open.
+TEST(FileDialogs, ListingAFolderOpensNoneOfItsFiles)
+{
+    pm::test::TempDir temp;
+    pm::test::FilesOpenedWatch watch;
+    int folders = 0;
+    const struct
+    {
+        const char *which;
+        std::function<std::unique_ptr<pm::ProgramFileDialog>(const QString &)> make;
+        // The dialog opens on the folder above, and the author types the
+        // folder into its name field and presses Enter.
+        bool typed = false;
+    } dialogs[] = {
+        {"Open",
+         [](const QString &shown) {
+             return std::make_unique<pm::ProgramFileDialog>(nullptr, QStringLiteral("Open"),
+                                                            shown);
+         }},
+        {"Open, the folder typed",
+         [](const QString &above) {
+             return std::make_unique<pm::ProgramFileDialog>(nullptr, QStringLiteral("Open"),
+                                                            above);
+         },
+         true},
+        // Made on a file's path: the folder holding it is listed, the name proposed.
+        {"Save As proposing notes",
+         [](const QString &shown) {
+             auto dialog = std::make_unique<pm::ProgramFileDialog>(
+                 nullptr, QStringLiteral("Save As"), shown + QStringLiteral("/notes"));
+             dialog->setAcceptMode(QFileDialog::AcceptSave);
+             return dialog;
+         }},
+        {"Select folder",
+         [](const QString &shown) { return std::make_unique<CSelectFolderDialog>(false, shown); }},
+        {"Select folder with files",
+         [](const QString &shown) { return std::make_unique<CSelectFolderDialog>(true, shown); }},
+    };
+    for (const auto &row : dialogs) {
+        std::string why;
+        const std::string folder = watchedTeamFolder(temp, watch, ++folders, why);
+        if (folder.empty())
+            GTEST_SKIP() << "no file can be watched here: " << why;
+        const QString shown = pm::toQString(folder);
+        const std::unique_ptr<pm::ProgramFileDialog> dialog =
+            row.make(row.typed ? pm::toQString(temp.path()) : shown);
+        const FolderListed listed(listOf(*dialog), folder);
+        ModalDialogDriver look([&](QWidget &) {
+            if (row.typed) {
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setFocus();
+                pm::test::typeAsUser(*name, shown);
+                pm::test::pressKey(*name, Qt::Key_Return);
+            }
+            ASSERT_TRUE(listed.wait()) << row.which;
+            EXPECT_EQ(dialog->directory().absolutePath(), shown) << row.which;
+            // Each view drawn whole, the details with their Type column.
+            for (const auto mode : {QFileDialog::Detail, QFileDialog::List}) {
+                dialog->setViewMode(mode);
+                pm::test::processPendingEvents();
+                (void)dialog->grab();
+            }
+        });
+        dialog->exec();
+        EXPECT_TRUE(look.ran()) << row.which;
+        EXPECT_EQ(openedIn(watch, folder), std::vector<std::string>()) << row.which;
+    }
+
+    // The folder typed into a path field that completes folders, and into one
+    // that completes files (as the build settings' path fields do).
+    const struct
+    {
+        const char *which;
+        std::function<std::unique_ptr<QLineEdit>()> make;
+    } fields[] = {
+        {"folders",
+         [] {
+             auto field = std::make_unique<CPMREdit>();
+             field->SetFolderCompletion(true);
+             return field;
+         }},
+        {"files",
+         [] {
+             auto field = std::make_unique<QLineEdit>();
+             auto *completer = new QCompleter(field.get());
+             completer->setModel(
+                 pm::readOnlyFileModel(completer, QDir::AllEntries | QDir::NoDotAndDotDot));
+             field->setCompleter(completer);
+             return field;
+         }},
+    };
+    for (const auto &row : fields) {
+        std::string why;
+        const std::string folder = watchedTeamFolder(temp, watch, ++folders, why);
+        if (folder.empty())
+            GTEST_SKIP() << "no file can be watched here: " << why;
+        const std::unique_ptr<QLineEdit> made = row.make();
+        QLineEdit &field = *made;
+        QCompleter *completer = field.completer();
+        field.show();
+        ASSERT_TRUE(pm::test::activateAsUser(field));
+        // A folder at a time, as the author types: the names of each folder
+        // typed are offered before the next is typed.
+        QString typed;
+        for (const QString &name : pm::toQString(folder).split(QLatin1Char('/'))) {
+            typed += name + QLatin1Char('/');
+            const FolderListed listed(completer->model(), pm::toUtf8(typed));
+            pm::test::typeAsUser(field, name + QLatin1Char('/'));
+            ASSERT_TRUE(listed.wait()) << row.which << ": " << typed.toStdString();
+        }
+        if (QWidget *popup = completer->popup(); popup->isVisible())
+            (void)popup->grab();
+        EXPECT_EQ(openedIn(watch, folder), std::vector<std::string>()) << row.which;
+    }
+}
+
+// Read-only stays on while the dialog shows, though its "options" be set by
+// name then: the list's menu offers no Delete and no Rename, and its New
+// Folder is the program's own, made through the folder shown.
+TEST(FileDialogs, DeleteAndRenameStayOffWhenTheOptionsAreSetWhileTheDialogShows)
+{
+    pm::test::TempDir temp;
+    pm::test::writeBytes(temp.file("notes.txt"), "the author's notes");
+    pm::ProgramFileDialog dialog(nullptr, QStringLiteral("Open"), pm::toQString(temp.path()));
+    dialog.setViewMode(QFileDialog::List);
+    const FolderListed listed(listOf(dialog), temp.path());
+    QStringList offered;
+    std::unique_ptr<ModalDialogDriver> name;
+    ModalDialogDriver look([&](QWidget &) {
+        ASSERT_TRUE(listed.wait());
+        EXPECT_TRUE(dialog.setProperty("options", QVariant::fromValue(QFileDialog::Options())));
+        EXPECT_TRUE(dialog.testOption(QFileDialog::ReadOnly));
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+
+        // The author right-clicks the file in the list.
+        auto *list = dialog.findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_TRUE(list != nullptr && list->isVisible());
+        QModelIndex file;
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex at = list->model()->index(row, 0, list->rootIndex());
+            if (at.data().toString() == QStringLiteral("notes.txt"))
+                file = at;
+        }
+        ASSERT_TRUE(file.isValid());
+        EXPECT_FALSE(list->model()->flags(file).testFlag(Qt::ItemIsEditable));
+        list->scrollTo(file);
+        // Qt runs the list's menu in a loop of its own: it is read and
+        // answered while it is up, and closed should it stay.
+        bool menuSeen = false;
+        QTimer menuUp;
+        menuUp.setInterval(10);
+        QObject::connect(&menuUp, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu == nullptr || !menu->isVisible())
+                return;
+            menuUp.stop();
+            menuSeen = true;
+            QAction *newFolder = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->isEnabled() && !action->isSeparator())
+                    offered << action->text().remove(QLatin1Char('&'));
+                if (action->objectName() == QStringLiteral("qt_new_folder_action"))
+                    newFolder = action;
+            }
+            if (newFolder != nullptr) {
+                name = std::make_unique<ModalDialogDriver>([&](QWidget &asked) {
+                    auto *input = qobject_cast<QInputDialog *>(&asked);
+                    ASSERT_NE(input, nullptr);
+                    input->setTextValue(QStringLiteral("Made"));
+                    input->accept();
+                });
+                pm::test::clickAsUser(*menu, menu->actionGeometry(newFolder).center());
+            }
+            if (menu->isVisible())
+                menu->close();
+        });
+        menuUp.start();
+        const QPoint at = list->viewport()->mapTo(&dialog, list->visualRect(file).center());
+        QTest::mouseClick(dialog.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        EXPECT_TRUE(menuSeen) << "the list's menu";
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_TRUE(look.ran());
+    EXPECT_FALSE(offered.contains(QStringLiteral("Delete"))) << offered.join(u',').toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Rename"))) << offered.join(u',').toStdString();
+    ASSERT_TRUE(name && name->ran()) << "the program's New Folder asked for the name";
+    EXPECT_TRUE(std::filesystem::is_directory(temp.file("Made")));
+    EXPECT_EQ(pm::test::readBytes(temp.file("notes.txt")), "the author's notes");
 }
 
 // The print dialog of the program: the options asked for, never a file; no

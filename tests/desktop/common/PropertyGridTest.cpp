@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -42,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -375,6 +377,140 @@ TEST(PropertyGrid, TheMultiLineButtonRoundTripsLinesAsCrLf)
         pressButton(editor);
         EXPECT_TRUE(edit.ran());
         EXPECT_EQ(item->GetValue(), c.result) << c.why;
+    }
+}
+
+// The owner may fill its grid again while an item's dialog runs (its event
+// loop runs whatever the owner's windows do): the dialog belongs to the grid's
+// window, never to the in-place editor the grid then deletes, and what the
+// author chose in it goes nowhere, for the row is gone. A dialog that leaves
+// the grid as it was leaves the editor open, showing the chosen value.
+TEST(PropertyGrid, ADialogOutlivesTheEditorAndTheRowItWasOpenedFrom)
+{
+    const auto accept = [](QWidget &dialog) {
+        if (!pm::test::clickButton(dialog, QStringLiteral("OK")))
+            static_cast<QDialog &>(dialog).accept();
+    };
+    CBWFont font;
+    const struct
+    {
+        const char *kind;
+        std::function<std::unique_ptr<pm::PropertyGridItem>()> make;
+        std::function<void(QWidget &)> choose;
+        const char *chosen;
+    } rows[] = {
+        {"colour",
+         [] { return std::make_unique<CBWPropertyGridItemColor>("Colour", 255); },
+         [](QWidget &dialog) {
+             auto *colors = qobject_cast<QColorDialog *>(&dialog);
+             ASSERT_NE(colors, nullptr);
+             colors->setCurrentColor(QColor(0, 0, 255));
+             static_cast<QDialog *>(colors)->accept();
+         },
+         "#0000FF"},
+        {"font", [&] { return std::make_unique<CBWPropertyGridItemFont>("Font", &font); },
+         [&](QWidget &dialog) {
+             ASSERT_NE(qobject_cast<CBWFontDialog *>(&dialog), nullptr);
+             accept(dialog);
+         },
+         "Arial; 12pt"},
+        {"file reference",
+         [] {
+             auto item = textItem("File", "\"old\"");
+             item->m_nKind = CPMRXTPPropertyGridItem::KindFileReference;
+             return item;
+         },
+         [&](QWidget &dialog) {
+             auto *references = qobject_cast<CInsertFileReferenceDlg *>(&dialog);
+             ASSERT_NE(references, nullptr);
+             references->List()->setCurrentRow(0);
+             accept(dialog);
+         },
+         "SessionVar.Expand(\"%AppFolder%\\\\a.txt\")"},
+        {"multi-line text",
+         [] {
+             auto item = textItem("Text", "\"old\"");
+             item->m_nKind = CPMRXTPPropertyGridItem::KindMultiLineText;
+             item->m_bLuaText = true;
+             return item;
+         },
+         [&](QWidget &dialog) {
+             auto *text = qobject_cast<CMLTextEditDlg *>(&dialog);
+             ASSERT_NE(text, nullptr);
+             EXPECT_EQ(text->parentWidget(), nullptr) << "a window of its own";
+             text->Edit()->setPlainText(QStringLiteral("new"));
+             accept(dialog);
+         },
+         "\"new\""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.kind);
+        for (const bool refilled : {false, true}) {
+            Grid g;
+            pm::PropertyGridItem *item = g.category->AddChildItem(row.make());
+            g.show();
+            QWidget *editor = g.editorOf<QLineEdit>(item);
+            ASSERT_NE(editor, nullptr);
+            editor->setFocus();
+            pm::test::processPendingEvents();
+            ModalDialogDriver dialog([&](QWidget &shown) {
+                EXPECT_FALSE(editor->isAncestorOf(&shown)) << "no child of the editor";
+                if (refilled) {
+                    g.grid.ResetContent();
+                    g.category = g.grid.AddCategory("Filled again");
+                    pm::test::processPendingEvents();
+                }
+                row.choose(shown);
+            });
+            pressButton(editor);
+            EXPECT_TRUE(dialog.ran());
+            if (refilled) {
+                EXPECT_EQ(g.changes, 0) << "the row went with the grid";
+                EXPECT_EQ(g.grid.GetInplaceEditor(), nullptr);
+                continue;
+            }
+            EXPECT_EQ(item->GetValue(), row.chosen);
+            auto *open = qobject_cast<QLineEdit *>(g.grid.GetInplaceEditor());
+            ASSERT_EQ(open, editor) << "the editor stays open";
+            EXPECT_EQ(open->text().toStdString(), row.chosen);
+        }
+    }
+}
+
+// The pickers of the in-place editor's commands (its menu and keys) belong to
+// the grid's window too: the grid may delete the editor while one runs.
+TEST(PropertyGrid, TheEditorsPickersOutliveTheEditor)
+{
+    const struct
+    {
+        const char *command;
+        int id;
+    } rows[] = {
+        {"Insert Variable", CPMREdit::ID_INSERT_VARIABLE},
+        {"Insert File Path", CPMREdit::ID_INSERT_FILE_PATH},
+        {"Insert Folder Path", CPMREdit::ID_INSERT_FOLDER_PATH},
+        {"Insert File Reference", CPMREdit::ID_INSERT_FILE_REFERENCE},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        Grid g;
+        auto *item = g.category->AddChildItem(textItem("Target", "kept"));
+        g.show();
+        QPointer<CPMRXTPPropertyGridInplaceEdit> edit =
+            g.editorOf<CPMRXTPPropertyGridInplaceEdit>(item);
+        ASSERT_NE(edit, nullptr);
+        // The grid filled again while the picker runs: its editor is deleted
+        // by the picker's event loop.
+        ModalDialogDriver picker([&](QWidget &dialog) {
+            EXPECT_FALSE(edit->isAncestorOf(&dialog)) << "no child of the editor";
+            g.grid.ResetContent();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(edit.isNull()) << "the editor went with its row";
+        });
+        edit->OnCommand(row.id);
+        EXPECT_TRUE(picker.ran());
+        EXPECT_FALSE(picker.timedOut());
+        EXPECT_EQ(g.changes, 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "desktop/designer/DesktopClipboard.h"
 #include "desktop/designer/FileListCommands.h"
 #include "document/CDesignDoc.h"
+#include "platform/HostFile.h"
 #include "foundation/files/SettingsProfile.h"
 #include "foundation/text/ClipboardText.h"
 #include "project/files/CSetupFileData.h"
@@ -240,6 +241,50 @@ TEST(FileCommands, AFileThroughAnotherUsersLinkIsNotAddedAndIsTold)
         << "told: " << told;
 }
 
+// Add Folder Reference on a team folder's link that another user planted to
+// the author's private folder adds nothing: the author is told once, the
+// link and its owner named. The author's own link there is added.
+TEST(FileCommands, AFolderThroughAnotherUsersLinkIsNotReferencedAndIsTold)
+{
+    CommandsFixture t;
+    const std::string mine = t.f.file("links/home/private/data");
+    fs::create_directories(mine);
+    pm::test::writeBytes(mine + "/notes.txt", "the author's private data");
+    const std::string team = t.f.file("links/team");
+    pm::test::makeSharedFolder(team);
+    std::string why;
+    if (!pm::test::makeOthersLink(mine, team + "/data", why))
+        GTEST_SKIP() << why;
+    fs::create_directory_symlink(mine, team + "/Mine-data");
+    const auto reference = [&](const std::string &folder) {
+        ModalDialogDriver pickFolder([&](QWidget &dialog) {
+            auto &picker = dynamic_cast<QFileDialog &>(dialog);
+            picker.setDirectory(pm::toQString(team));
+            pm::test::selectFileAsUser(picker, pm::toQString(folder));
+            static_cast<QDialog &>(picker).accept();
+        });
+        t.choose(pm::ID_ADD_FOLDER_REFERENCE);
+        EXPECT_TRUE(pickFolder.ran());
+    };
+    const std::size_t snapshots = t.doc->Project().GetUndoSnapshotCount();
+
+    reference(team + "/data");
+    EXPECT_EQ(t.view(0).GetRowCount(), 0);
+    EXPECT_EQ(t.doc->Project().GetUndoSnapshotCount(), snapshots) << "nothing changed";
+    ASSERT_EQ(t.ui.messages.size(), 1u);
+    EXPECT_EQ(t.ui.messages[0].caption, "Error");
+    EXPECT_EQ(t.ui.messages[0].text,
+              "Failed to add folder: " + team + "/data (The link \"" + team + "/data\" to \""
+                  + mine + "\" belongs to another user ("
+                  + pm::ownerName(pm::test::kAnotherUser) + ") and is not followed)");
+
+    t.ui.messages.clear();
+    reference(team + "/Mine-data");
+    ASSERT_EQ(t.view(0).GetRowCount(), 1);
+    EXPECT_EQ(t.view(0).GetRowEntry(0)->m_Source, team + "/Mine-data");
+    EXPECT_TRUE(t.ui.messages.empty());
+}
+
 // Open File with the desktop's opener as it may stand: absent (no program to
 // open anything), unable to find a program for the file, told the file is
 // gone, or opening it. A failure is said, with the path and the reason.
@@ -295,6 +340,40 @@ TEST(FileCommands, OpenFileSaysWhyTheFileCouldNotBeOpened)
                 << row.why;
         }
     }
+}
+
+// Open File on a row whose file another user has put a link in place of
+// hands the desktop's opener nothing: the author is told once, the link and
+// its owner named. The author's own link there is opened.
+TEST(FileCommands, OpenFileOpensNothingThroughAnotherUsersLink)
+{
+    CommandsFixture t;
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(t.f.file("links"), "secret.txt",
+                                                 "the author's private data", linked, why))
+        GTEST_SKIP() << why;
+    CDesignView &archive = t.view(0);
+    ASSERT_NE(archive.AddFileToList(linked.ownLink), nullptr);
+    archive.SelectRow(0);
+    t.frame->UpdateCommandStates();
+    t.choose(pm::ID_OPEN_FILE);
+    EXPECT_EQ(t.ui.openedDocuments, std::vector<std::string>{linked.ownLink});
+    EXPECT_TRUE(t.ui.messages.empty());
+
+    // Another user's link now stands at the row's name.
+    t.ui.openedDocuments.clear();
+    fs::remove(linked.ownLink);
+    ASSERT_TRUE(pm::test::makeOthersLink(linked.privateFile, linked.ownLink, why)) << why;
+    t.choose(pm::ID_OPEN_FILE);
+    EXPECT_TRUE(t.ui.openedDocuments.empty()) << t.ui.openedDocuments.front();
+    ASSERT_EQ(t.ui.messages.size(), 1u);
+    EXPECT_EQ(t.ui.messages[0].caption, "Open Failed");
+    EXPECT_EQ(t.ui.messages[0].text,
+              "Failed to open \"" + linked.ownLink + "\":\n\nThe specified file was not found. ("
+                  + "The link \"" + linked.ownLink + "\" to \"" + linked.privateFile
+                  + "\" belongs to another user (" + pm::ownerName(pm::test::kAnotherUser)
+                  + ") and is not followed)");
 }
 
 TEST(FileCommands, EachCommandFromItsMenuAndItsKey)

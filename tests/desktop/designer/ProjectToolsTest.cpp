@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -426,6 +427,41 @@ TEST_F(ProjectToolsTest, AFileDependencyScanRunsTheScannerAndAddsWhatItListsOnOK
     frame->action(pm::ID_EDIT_UNDO)->trigger();
     frame->action(pm::ID_EDIT_UNDO)->trigger();
     EXPECT_EQ(archiveNames(), std::vector<std::string>{"tool.exe"});
+}
+
+// A program another user's link leads to is not scanned: the author is
+// told once, the link and its owner named, and the list stays empty.
+TEST_F(ProjectToolsTest, AFileDependencyScanOfAProgramThroughAnotherUsersLinkIsToldOnce)
+{
+    pm::test::PeRecipe recipe;
+    recipe.isDll = true;
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(f.file("links"), "tool.exe",
+                                                 pm::test::buildPe(recipe), linked, why))
+        GTEST_SKIP() << why;
+    std::vector<std::string> told;
+    ModalDialogDriver driver([&](QWidget &shown) {
+        auto *scanner = qobject_cast<CDependencyScannerDlg *>(&shown);
+        ASSERT_NE(scanner, nullptr);
+        scanner->FileEdit()->selectAll();
+        QTest::keyClicks(scanner->FileEdit(), pm::toQString(linked.othersLink));
+        ModalDialogDriver box([&](QWidget &message) {
+            if (auto *shownBox = qobject_cast<QMessageBox *>(&message))
+                told.push_back(pm::toUtf8(shownBox->windowTitle()) + "|"
+                               + pm::toUtf8(shownBox->text()));
+            pm::test::clickButton(message, QStringLiteral("OK"));
+        });
+        pm::test::clickAsUser(*scanner->findChild<QPushButton *>(QStringLiteral("ScanNow")));
+        EXPECT_TRUE(box.ran());
+        EXPECT_EQ(scanner->ResultList()->count(), 0);
+        pm::test::clickAsUser(*pm::test::findButton(shown, QStringLiteral("Cancel")));
+    });
+    choose(pm::ID_SCAN_FILE_DEPENDENCIES);
+    EXPECT_TRUE(driver.ran());
+    EXPECT_EQ(told, std::vector<std::string>{"Error|Failed to scan file: " + linked.othersLink
+                                             + " (" + linked.refusal + ")"});
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
 }
 
 // The project's folder is a host path: the program the scanner offers lies

@@ -2,6 +2,7 @@
 
 #include "document/CDesignDoc.h"
 #include "foundation/files/SettingsProfile.h"
+#include "platform/HostFile.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
@@ -486,6 +487,81 @@ TEST(EntryProperties, FolderReferenceBrowseMovesTheDestinationWithTheFolder)
     EXPECT_EQ(entry->m_Source, t.f.file("other"));
     EXPECT_EQ(entry->m_RTSource, "%SourceDrive%\\other");
     EXPECT_EQ(entry->m_Compress, 0);
+}
+
+// Browse on a file's or a folder reference's General page refuses a folder
+// that another user's link in a team folder leads to: the author is told
+// once, the link and its owner named, and the entry keeps its folder.
+TEST(EntryProperties, BrowseRefusesAFolderThroughAnotherUsersLink)
+{
+    for (const bool folderReference : {false, true}) {
+        SCOPED_TRACE(folderReference ? "a folder reference" : "a file");
+        Lists t;
+        const std::string mine = t.f.file("home/private/data");
+        t.write("home/private/data/x.txt", "the author's private data");
+        const std::string team = t.f.file("team");
+        pm::test::makeSharedFolder(team);
+        std::string why;
+        if (!pm::test::makeOthersLink(mine, team + "/data", why))
+            GTEST_SKIP() << why;
+        CSetupFileData *entry = nullptr;
+        if (folderReference) {
+            t.write("refs/a.dll");
+            auto reference = std::make_unique<CSetupFileData>();
+            SetFolderReferenceDefaults(*reference);
+            reference->m_Source = t.f.file("refs");
+            reference->m_Dest = "%AppFolder%";
+            entry = reference.get();
+            t.archive->AddFolderReferenceToList(std::move(reference));
+        } else {
+            entry = t.add(*t.archive, "refs/x.txt");
+        }
+        t.select(*t.archive, entry);
+
+        std::vector<std::pair<QString, QString>> shown;
+        const auto browse = [&](QToolButton &button) {
+            std::unique_ptr<ModalDialogDriver> notice;
+            ModalDialogDriver picker([&](QWidget &dialog) {
+                auto *files = qobject_cast<QFileDialog *>(&dialog);
+                ASSERT_NE(files, nullptr);
+                files->setDirectory(pm::toQString(team));
+                pm::test::selectFileAsUser(*files, pm::toQString(team + "/data"));
+                static_cast<QDialog *>(files)->accept();
+                notice = std::make_unique<ModalDialogDriver>([&](QWidget &box) {
+                    if (auto *message = qobject_cast<QMessageBox *>(&box))
+                        shown.emplace_back(message->windowTitle(), message->text());
+                    pm::test::clickButton(box, QStringLiteral("OK"));
+                });
+            });
+            button.click();
+            EXPECT_TRUE(picker.ran());
+            EXPECT_TRUE(notice && notice->ran());
+        };
+        ModalDialogDriver run([&](QWidget &window) {
+            if (folderReference) {
+                auto &sheet = sheetOf<CFolderReferencePropertiesSheet>(window);
+                browse(*sheet.m_pInfo->BrowseButton());
+                EXPECT_EQ(sheet.m_pInfo->LocalFolderEdit()->text(),
+                          pm::toQString(t.f.file("refs")));
+                pressOk(sheet);
+            } else {
+                auto &sheet = sheetOf<CFilePropertiesSheet>(window);
+                browse(*sheet.m_pInfo->BrowseButton());
+                EXPECT_EQ(sheet.m_pInfo->LocalFolderEdit()->text(),
+                          pm::toQString(t.f.file("refs")));
+                pressOk(sheet);
+            }
+        });
+        t.archive->OnEditProperties();
+        EXPECT_TRUE(run.ran());
+        const std::string link = team + "/data";
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].first, QStringLiteral("Error"));
+        EXPECT_EQ(pm::toUtf8(shown[0].second),
+                  "The link \"" + link + "\" to \"" + mine + "\" belongs to another user (" +
+                      pm::ownerName(pm::test::kAnotherUser) + ") and is not followed");
+        EXPECT_EQ(entry->m_Source, t.f.file("refs"));
+    }
 }
 
 TEST(EntryProperties, BrowseRefusesADuplicateAndTheListStillKnowsTheFile)

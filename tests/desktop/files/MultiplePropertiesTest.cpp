@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include "document/CDesignDoc.h"
+#include "platform/HostFile.h"
 #include "project/files/CSetupFileData.h"
 #include "support/ui/GoldenImage.h"
 #include "support/ui/ModalDialogDriver.h"
@@ -633,6 +634,52 @@ TEST(MultipleProperties, BrowseRefusesToGiveTwoFilesOnePath)
     EXPECT_EQ(distinct.m_Source.m_nMode, CMultiPropString::ChangeAll);
     EXPECT_EQ(distinct.m_Source.m_strText, folder);
     EXPECT_EQ(field(second, "Source").text(), pm::toQString("Change all to <" + folder + ">"));
+}
+
+// Browse for several entries refuses a folder that another user's link in
+// a team folder leads to: the author is told once, the link and its owner
+// named, and the entries keep their folders.
+TEST(MultipleProperties, BrowseRefusesAFolderThroughAnotherUsersLink)
+{
+    Project p;
+    const std::string mine = p.f.file("home/private/data");
+    std::filesystem::create_directories(mine);
+    const std::string team = p.f.file("team");
+    pm::test::makeSharedFolder(team);
+    std::string why;
+    if (!pm::test::makeOthersLink(mine, team + "/data", why))
+        GTEST_SKIP() << why;
+
+    pm::MultiPropHolders holders;
+    const std::vector<CSetupFileData *> entries = p.rows({0, 1});
+    pm::FillHolders(holders, entries, false);
+    MultiPropContext context;
+    context.holders = &holders;
+    context.doc = p.doc.get();
+    context.entries = entries;
+    CMultiFilePropInfo page(context);
+    page.show();
+    page.OnInitDialog();
+
+    std::optional<ModalDialogDriver> notice;
+    std::vector<QString> told;
+    answer([&] { page.OnBrowse(); }, [&](QWidget &d) {
+        notice.emplace([&](QWidget &box) {
+            told.push_back(dynamic_cast<QMessageBox &>(box).windowTitle() + QLatin1Char('|')
+                           + dynamic_cast<QMessageBox &>(box).text());
+            pm::test::clickButton(box, QStringLiteral("OK"));
+        });
+        auto &files = dynamic_cast<QFileDialog &>(d);
+        files.setDirectory(pm::toQString(team));
+        pm::test::selectFileAsUser(files, pm::toQString(team + "/data"));
+        static_cast<QDialog &>(files).accept();
+    });
+    ASSERT_TRUE(notice && notice->ran());
+    EXPECT_EQ(told, std::vector<QString>{pm::toQString(
+                        "Error|The link \"" + team + "/data\" to \"" + mine +
+                        "\" belongs to another user (" + pm::ownerName(pm::test::kAnotherUser) +
+                        ") and is not followed")});
+    EXPECT_EQ(holders.m_Source.m_nMode, CMultiPropString::Keep) << "the folders stay";
 }
 
 } // namespace

@@ -446,6 +446,43 @@ TEST_F(ProjectFiles, ARecentProjectReplacedByAnotherUsersLinkIsNotOpened)
     EXPECT_EQ(doc->GetPathName(), "");
 }
 
+// A project named through the author's own link to its folder, in the recent
+// list or chosen in File > Open, opens with the folder its file lies in: its
+// relative paths find what the build takes there (a ".." after the link
+// leads where the link leads), and the list holds it once, under the path of
+// the file opened.
+TEST_F(ProjectFiles, AProjectNamedThroughTheAuthorsLinkOpensInTheFolderItLiesIn)
+{
+    fs::create_directories(f.file("projects/app"));
+    const std::string project = projectFile("projects/app/App.pmr");
+    fs::create_directory_symlink("projects/app", f.file("work"));
+    fs::create_directories(f.file("projects/shared"));
+    fs::create_directories(f.file("shared"));
+    const std::string common = f.file("projects/shared/common.dll");
+    writeBytes(common, "current");
+    writeBytes(f.file("shared/common.dll"), "older");
+    const std::string named = f.file("work/App.pmr");
+    const std::string kept = projectFile("kept.pmr");
+    controller->addToRecentFiles(named);
+    controller->addToRecentFiles(kept);
+
+    controller->openRecent(1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(doc->GetPathName(), project);
+    EXPECT_EQ(doc->HostPathOf("..\\shared\\common.dll").native(), common);
+    EXPECT_EQ(doc->HostPathOf("#PROJECTFILEDIR#\\..\\shared\\common.dll").native(), common);
+    EXPECT_EQ(controller->recentFiles(),
+              (QStringList{pm::toQString(project), pm::toQString(kept)}));
+
+    ASSERT_TRUE(controller->openPath(pm::HostPath::fromNative(kept)));
+    ui.answers.push_back(named);
+    controller->openProject();
+    EXPECT_EQ(doc->GetPathName(), project);
+    EXPECT_EQ(doc->HostPathOf("..\\shared\\common.dll").native(), common);
+    EXPECT_EQ(controller->recentFiles(),
+              (QStringList{pm::toQString(project), pm::toQString(kept)}));
+}
+
 // The document tells nobody of a failed open or save: the commands tell the
 // author, in the words and captions the designer has always shown.
 TEST_F(ProjectFiles, FailedOpensAndSavesAreToldByTheCommands)

@@ -288,6 +288,33 @@ TEST(ScanPE, ReportsWhatWentWrong)
     EXPECT_EQ(interaction.messages[1].caption, "File Scan Error");
 }
 
+// A program behind another user's link is not walked: the scan's error
+// names the link and its owner.
+TEST(ScanPE, AProgramThroughAnotherUsersLinkIsNotFoundAndTheLinkIsNamed)
+{
+    FixturePrefix prefix(false);
+    TempDir app;
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(app.file("links"), "program.exe",
+                                                 library(false, {}), linked, why))
+        GTEST_SKIP() << why;
+    writeBytes(app.file("negative.ini"), "[PMR60NegativeList]\n");
+
+    pm::RecordingInteraction interaction;
+    pm::ScopedUserInteraction scope(interaction);
+    std::vector<std::string> files;
+    CBWScanPE scan;
+    scan.SetOutputList(&files);
+    scan.SetNegativeListFile(host(app.file("negative.ini")));
+    ASSERT_EQ(scan.ScanFile(host(linked.othersLink)), 1);
+    EXPECT_TRUE(files.empty());
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text, "Error: " + linked.othersLink + " File not found (" +
+                                                linked.refusal + ")\n");
+    EXPECT_EQ(interaction.messages[0].caption, "File Scan Error");
+}
+
 TEST(ScanPE, AProgramBelowAFolderWhoseNameHoldsABackslashIsWalkedThere)
 {
     // "x\y" is one folder here; "x/y" holds other files of the same names.

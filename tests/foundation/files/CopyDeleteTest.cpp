@@ -1,6 +1,7 @@
 #include "foundation/files/CBWCopyFiles.h"
 #include "foundation/files/CBWDeleteFiles.h"
 
+#include "platform/HostFile.h"
 #include "platform/Trash.h"
 #include "support/TestSupport.h"
 
@@ -642,6 +643,63 @@ TEST(CopyFiles, ACopyByAPatternWritesNothingThroughALinkLeadingOutOfTheDestinati
     EXPECT_EQ(filesBelow(tree.dir.file("elsewhere")), CopyLines{"a.txt"});
     EXPECT_EQ(readBytes(tree.dir.file("elsewhere/a.txt")), "the author's own");
     EXPECT_EQ(readBytes(tree.dst(".hidden.txt")), "hidden");
+}
+
+// A copy by a pattern reads nothing through a link another user put in
+// place of what it scanned, a file of the folder or the folder itself: the
+// refusal names the link and its owner, once.
+TEST(CopyFiles, ACopyByAPatternTellsWhoseLinkItRefused)
+{
+    for (const bool wholeFolder : {false, true}) {
+        SCOPED_TRACE(wholeFolder ? "the folder itself" : "a file of the folder");
+        Tree tree;
+        fs::create_directories(tree.dir.file("private"));
+        writeBytes(tree.dir.file("private/a.txt"), "the author's private data");
+        std::string why;
+        // Another user's link in the folder that the scan passes over and tells.
+        if (!pm::test::makeOthersLink(tree.dir.file("private/a.txt"), tree.src("theirs.txt"),
+                                      why))
+            GTEST_SKIP() << why;
+        const std::string link = wholeFolder ? tree.src() : tree.src("a.txt");
+        const std::string target =
+            wholeFolder ? tree.dir.file("moved") : tree.dir.file("private/a.txt");
+        // At the line `when` of the log, the folder moves away (or the file
+        // goes) and another user's link takes its place.
+        struct SwappingCopy : RecordingCopy
+        {
+            void OnLog(std::string line) override
+            {
+                if (!swapped && line.starts_with(when)) {
+                    swapped = true;
+                    if (wholeFolder)
+                        fs::rename(link, target);
+                    else
+                        fs::remove(link);
+                    EXPECT_TRUE(pm::test::makeOthersLink(target, link, why)) << why;
+                }
+                RecordingCopy::OnLog(std::move(line));
+            }
+            std::string when, link, target, why;
+            bool wholeFolder = false;
+            bool swapped = false;
+        } copy;
+        copy.when = wholeFolder ? "Skipped a link: " : "Copying \"" + tree.src("a.txt");
+        copy.wholeFolder = wholeFolder;
+        copy.link = link;
+        copy.target = target;
+        copy.m_source = host(tree.src());
+        copy.m_mask = "*.txt";
+        copy.m_destination = host(tree.dst());
+        copy.m_continueOnError = true;
+        EXPECT_EQ(copy.Run(), CBWCopyFiles::CopyFailed);
+        ASSERT_TRUE(copy.swapped);
+        const std::string told = "The link \"" + link + "\" to \"" + target +
+                                 "\" belongs to another user (" +
+                                 pm::ownerName(pm::test::kAnotherUser) + ") and is not followed";
+        EXPECT_EQ(std::count(copy.log.begin(), copy.log.end(), told), 1)
+            << ::testing::PrintToString(copy.log);
+        EXPECT_FALSE(fs::exists(tree.dst("a.txt")));
+    }
 }
 
 // The folder scanned is the folder files are deleted from: a source folder

@@ -168,6 +168,38 @@ TEST(WindowsFileNames, TypedNamesAreJudgedAsWindowsMakesThem)
               "\"Uninstall: a|b\" holds \"|\"" + notAllowed);
     EXPECT_EQ(pm::windowsRefusedCharacter("ok?"), "holds \"?\"" + notAllowed);
     EXPECT_EQ(pm::windowsRefusedCharacter("Acme Inc."), "");
+
+    // A folder a path leads through: the path loses only one final dot of
+    // it, so a name that ends in a space or in more dots is made as another
+    // folder than the paths through it reach.
+    const std::string through =
+        ": Windows makes the folder without it, but a path through the folder loses only a "
+        "single final dot";
+    const struct
+    {
+        std::string name;
+        std::string fault;
+        const char *why;
+    } folders[] = {
+        {"Acme Inc.", "", "a company's name"},
+        {"Smith & Sons, Ltd.", "", "another"},
+        {"Co.", "", "a short one"},
+        {"bin", "", "a plain one"},
+        {"Tools ", "\"Tools \" ends in \" \"" + through, "a final space"},
+        {"v1.0..", "\"v1.0..\" ends in \"..\"" + through, "two final dots"},
+        {"Sub .", "\"Sub .\" ends in \" .\"" + through, "a space before the final dot"},
+        {"...", "\"...\" is only dots and spaces, which Windows takes off the end of a name, "
+                "leaving none",
+         "nothing but dots"},
+        {"CON.", "\"CON.\" is the name of a Windows device (CON)", "a device"},
+    };
+    for (const auto &row : folders) {
+        SCOPED_TRACE(row.why);
+        EXPECT_EQ(pm::windowsFolderNameFault(row.name), row.fault) << row.name;
+    }
+    EXPECT_EQ(pm::windowsFolderNameFault("My App ", "%ProductName%"),
+              "\"%ProductName%\" ends in \" \"" + through)
+        << "told of the name as written";
 }
 
 // One name to Windows: what one folder of the installing machine holds
@@ -199,12 +231,25 @@ TEST(WindowsFileNames, PathsAreFoldedAsWindowsFoldsThem)
         {{"caf\xC3\xA9.txt", "CAF\xC3\x89.TXT"}, "CAF\xC3\x89.TXT",
          "letters beyond ASCII as the one case rule folds them"},
         {{"a%b", "A%B"}, "A%B", "a lone \"%\" is no variable"},
+        {{"%AppFolder%\\Sub \\x", "%AppFolder%\\sub .\\X"}, "%AppFolder%\\SUB \\X",
+         "a path through a folder keeps the space that ends its name"},
+        {{"%AppFolder%\\Tools..\\x"}, "%AppFolder%\\TOOLS.\\X",
+         "and all but one of the dots"},
+        {{"%AppFolder%\\Acme Inc.\\x", "%AppFolder%\\acme inc\\X"}, "%AppFolder%\\ACME INC\\X",
+         "a single final dot of a folder goes"},
+        {{"%AppFolder%\\Sub \\", "%AppFolder%\\Sub .\\"}, "%AppFolder%\\SUB ",
+         "a path that ends in a separator leads through its last name"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.why);
         for (const std::string &spelling : row.spellings)
             EXPECT_EQ(pm::windowsFoldedPath(spelling), row.folded) << spelling;
     }
+    // A folder that files are put in: every name of it is one a path leads
+    // through.
+    EXPECT_EQ(pm::windowsFoldedFolder("%AppFolder%\\Sub "), "%AppFolder%\\SUB ");
+    EXPECT_EQ(pm::windowsFoldedFolder("%AppFolder%\\Sub.\\"), "%AppFolder%\\SUB");
+    EXPECT_EQ(pm::windowsFoldedFolder(""), "");
 }
 
 // The names of a target path the build knows whole: after its last session

@@ -281,3 +281,39 @@ TEST_F(CrashSending, AServerThatIsNotTrustedGetsNothing)
     EXPECT_EQ(message.icon, pm::MessageIcon::Error);
     EXPECT_EQ(stub.received().find("secret"), std::string::npos);
 }
+
+// The authorities' file named through a link another user planted is not
+// read: the report is not sent, and the author is told which link and whose
+// it is. The author's own link to the same file is followed.
+TEST_F(CrashSending, AuthoritiesBehindAnotherUsersLinkAreNotTrusted)
+{
+    pm::test::LinkedPrivateFile linked;
+    std::string why;
+    if (!pm::test::linkPrivateFileIntoTeamFolder(dir.file("links"), "authorities.pem",
+                                                 readText(dir.file("server.pem")), linked, why))
+        GTEST_SKIP() << why;
+    // One connection only: a report sent through the other user's link
+    // would leave none for the author's own.
+    TlsStub stub(dir.file("server"), httpReply("<Success>Case 8 opened.</Success>"),
+                 dir.file("received.txt"));
+    ASSERT_TRUE(stub.ready());
+    pm::CrashReportSettings settings;
+    settings.address = "https://127.0.0.1:" + std::to_string(stub.port()) + "/s.php";
+    const pm::CrashFormFields form = pm::crashReportForm(kCrash, "words", "", "a");
+
+    settings.caFile = linked.othersLink;
+    const pm::CrashSendOutcome refused = pm::sendCrashReport(form, settings);
+    EXPECT_EQ(refused.result, pm::CrashSendResult::Failed);
+    EXPECT_EQ(refused.error, "Could not create HTTP connection: 77 (" + linked.refusal + ")");
+    const pm::CrashReply told = pm::crashSendMessage(refused, settings);
+    EXPECT_EQ(told.text,
+              "The report could not be sent:\nCould not create HTTP connection: 77 ("
+                  + linked.refusal + ")");
+    EXPECT_EQ(told.icon, pm::MessageIcon::Error);
+
+    settings.caFile = linked.ownLink;
+    const pm::CrashSendOutcome sent = pm::sendCrashReport(form, settings);
+    ASSERT_EQ(sent.result, pm::CrashSendResult::Sent) << sent.error;
+    EXPECT_EQ(sent.reply.text, "Case 8 opened.");
+    EXPECT_NE(stub.received().find("POST /s.php"), std::string::npos);
+}

@@ -916,6 +916,36 @@ TEST_F(Controls, ScrollingTextOnACustomScreenTakesItsTextFromTheTables)
     }
 }
 
+// The text of a file another user's link leads to is not shown: the
+// control says why, naming the link and its owner.
+TEST_F(Controls, ScrollingTextFromAFileThroughAnotherUsersLinkNamesTheLinkAndItsOwner)
+{
+    TempDir dir;
+    LinkedPrivateFile linked;
+    std::string why;
+    if (!linkPrivateFileIntoTeamFolder(dir.file("links"), "licence.txt", "the author's terms",
+                                       linked, why))
+        GTEST_SKIP() << why;
+    CPMRScreenBase custom;
+    custom.m_Type = 170;
+    auto file = std::make_unique<CPMRLanguageFile>();
+    file->m_map.m_primary = 9;
+    file->m_map.m_default = 1;
+    file->m_messages.push_back(
+        std::make_unique<CPMRMessageID>("IDS_CTRL_SCROLLTEXT_FILE_01", linked.othersLink));
+    custom.m_LanguageManager.SelectLanguageFile(file.get());
+    custom.AddLanguage(std::move(file));
+
+    CPMRCtrlScrollingText scrolling;
+    scrolling.m_ID = 400;
+    scrolling.m_SpecifyType = 0;
+    ASSERT_TRUE(scrolling.CreateWnd(&parent, &custom, {}, {}));
+    const std::string told = "Error: The specified file: '" + linked.othersLink +
+                             "' could not be opened (" + linked.refusal + ").";
+    EXPECT_EQ(scrolling.GetText(), told);
+    EXPECT_EQ(window<FakeScrollingTextWindow>(scrolling).text, told);
+}
+
 TEST_F(Controls, ScrollingTextMakesAnEditWindowAfterItsSettings)
 {
     const std::uint32_t child = WS_CHILD | WS_TABSTOP;

@@ -114,6 +114,14 @@ void CDependencyScannerDlg::OnScanNow()
     // without one the typed text may use either separator.
     const pm::HostPath file = m_expand ? pm::HostPath::fromNative(m_expand(typed))
                                        : pm::HostPath::fromStoredText(typed);
+    // A file behind another user's link is not scanned: the author learns
+    // why the list stays empty, once, the link and its owner named.
+    if (const std::string refused = pm::refusedReadNote(file); !refused.empty()) {
+        pm::showMessageBox(this, pm::toQString("Failed to scan file: " + typed + refused),
+                           QStringLiteral("Error"), pm::MessageIcon::Warning);
+        m_remove->setEnabled(false);
+        return;
+    }
     pm::WaitCursor wait;
     std::vector<std::string> found;
     CBWScanPE scan;
@@ -122,12 +130,6 @@ void CDependencyScannerDlg::OnScanNow()
     scan.SetNegativeListFile(pm::HostPath::fromNative(m_NegativeListFile));
     scan.SetUseNegativeList(m_useNegative->isChecked());
     scan.ScanFile(file);
-    // A file behind another user's link is not scanned: the author learns
-    // why the list stays empty.
-    if (const std::string refused = found.empty() ? pm::refusedReadNote(file) : std::string();
-        !refused.empty())
-        pm::showMessageBox(this, pm::toQString("Failed to scan file: " + typed + refused),
-                           QStringLiteral("Error"), pm::MessageIcon::Warning);
     for (const std::string &file : found)
         m_list->addItem(pm::toQString(file));
     m_remove->setEnabled(false);

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <sys/stat.h>
+
 CRuntimeModulesPropPage::CRuntimeModulesPropPage(std::vector<std::string> &names,
                                                  const CPMR7RuntimeModuleManager &installed,
                                                  std::string runtimesFolder, QWidget *parent)
@@ -105,7 +107,20 @@ bool CRuntimeModulesPropPage::OnDetails()
     const pm::HostPath info = pm::HostPath::fromStoredText(module->m_infoFile);
     const pm::HostPath beside =
         pm::HostPath::fromNative(m_runtimesFolder).normalised() / info.native();
-    return pm::userInteraction().openDocument(pm::pathExists(beside) ? beside : info);
+    // Each is looked at as a read looks: a file behind another user's link is
+    // not handed to the desktop's program, which would show (and could
+    // write) what the link leads to; the author is told whose link it is.
+    struct stat found {};
+    const pm::Status besideLooked = pm::lookAtFile(beside, found);
+    const pm::HostPath &target = besideLooked.ok() ? beside : info;
+    const pm::Status looked = besideLooked.ok() || pm::isRefusedLink(besideLooked)
+                                  ? besideLooked
+                                  : pm::lookAtFile(info, found);
+    if (pm::isRefusedLink(looked)) {
+        pm::userInteraction().showMessage(looked.message(), "Error", pm::MessageIcon::Warning);
+        return false;
+    }
+    return pm::userInteraction().openDocument(target);
 }
 
 void CRuntimeModulesPropPage::OnMoreModules()

@@ -922,6 +922,39 @@ TEST_F(RuntimeModules, ANameWithoutItsModuleIsToldAndStaysInTheProject)
         << "the missing module is still the project's";
 }
 
+// Details hands the desktop's program no information file that another
+// user's link in a shared data folder leads to: the author is told whose
+// link it is, on the page and in the Add dialog alike.
+TEST_F(RuntimeModules, DetailsOpensNoInformationFileThroughAnotherUsersLink)
+{
+    const std::string mine = dir.file("home/private/notes.txt");
+    std::filesystem::create_directories(dir.file("home/private"));
+    std::ofstream(mine) << "the author's private notes";
+    const std::string link = dir.file("Runtimes/DirectX.txt");
+    std::filesystem::remove(link);
+    std::string why;
+    if (!pm::test::makeOthersLink(mine, link, why))
+        GTEST_SKIP() << why;
+    names = {"DirectX"};
+    open();
+    page->List()->SelectRow(0);
+    EXPECT_FALSE(page->OnDetails());
+    answerDialog<CAddRuntimeModuleDlg>([&] { page->OnAdd(); }, [](CAddRuntimeModuleDlg &dialog) {
+        selectEntry(*dialog.List(), QStringLiteral("DirectX"));
+        EXPECT_FALSE(dialog.OnDetails());
+        dialog.reject();
+    });
+    EXPECT_TRUE(ui.openedDocuments.empty());
+    const std::string refusal = "The link \"" + link + "\" to \"" + mine +
+                                "\" belongs to another user (" +
+                                pm::ownerName(pm::test::kAnotherUser) + ") and is not followed";
+    ASSERT_EQ(ui.messages.size(), 2u);
+    for (const auto &message : ui.messages) {
+        EXPECT_EQ(message.text, refusal);
+        EXPECT_EQ(message.caption, "Error");
+    }
+}
+
 TEST_F(RuntimeModules, AddedTwiceListedTwiceMovedAndRemovedOneAtATime)
 {
     open();
