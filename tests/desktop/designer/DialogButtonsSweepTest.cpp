@@ -946,7 +946,7 @@ private:
         bool stuck = false;
         {
             DialogAnswerer answerer(answer, m_choices, record, 0, menuPath);
-            if (m_level == 0)
+            if (m_level < kDialogLevels)
                 answerer.m_sweepDialog = [this](QWidget &dialog) { sweepDialog(dialog); };
             // A guard against a window that never ends, never a pause.
             QTimer guard;
@@ -993,7 +993,9 @@ private:
     std::set<QString> m_excluded;
     std::set<QString> m_kinds;
     std::set<QString> m_dialogKinds;
-    // 1 while the buttons of a dialog that a press opened are pressed.
+    // How many dialogs deep the buttons of a dialog that a press opened are
+    // pressed: a page's dialog, and the dialogs of that dialog's buttons.
+    static constexpr int kDialogLevels = 2;
     int m_level = 0;
     int m_sameKind = 0;
     int m_pressedInWindow = 0;
