@@ -22,7 +22,8 @@ run_tests() {
     lines=$(find "$skipped" -type f -exec cat {} + | sort)
     if [[ -n "$lines" ]]; then
         echo
-        echo "$(wc -l <<<"$lines") tests skipped (counted as passed above; run as root to run them):"
+        echo "$(wc -l <<<"$lines") tests skipped themselves, ctest counting them as passed; those of"
+        echo "another user's files and links run only as root, as .ci/run runs:"
         sed 's/^/    /' <<<"$lines"
     fi
     return "$status"

@@ -78,6 +78,8 @@ public:
             if (part.skipped() && part.message() && *part.message())
                 why = part.message();
         }
+        // The reason alone, without the trace of the scopes it was given in.
+        why = why.substr(0, why.find("\nGoogle Test trace:"));
         std::replace(why.begin(), why.end(), '\n', ' ');
         m_lines += std::string(test.test_suite_name()) + "." + test.name() +
                    (why.empty() ? std::string() : ": " + why) + "\n";
