@@ -9,11 +9,31 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/env.sh"
 "$top/scripts/install-deps"
+# run_tests <ctest argument>...: runs ctest, then names every test that skipped itself (ctest
+# counts it as passed): those that need another user's files or links run only as root.
+run_tests() {
+    local skipped="$build_dir/Testing/skipped"
+    rm -rf "$skipped"
+    mkdir -p "$skipped"
+    local status=0
+    PELLMOOR_SKIPPED_TESTS="$skipped" ctest --test-dir "$build_dir" --output-on-failure \
+        -j "$jobs" "$@" || status=$?
+    local lines
+    lines=$(find "$skipped" -type f -exec cat {} + | sort)
+    if [[ -n "$lines" ]]; then
+        echo
+        echo "$(wc -l <<<"$lines") tests skipped themselves, ctest counting them as passed; those of"
+        echo "another user's files and links run only as root, as .ci/run runs:"
+        sed 's/^/    /' <<<"$lines"
+    fi
+    return "$status"
+}
 if [[ "${1:-}" == quick ]]; then
     shift
     configure_and_build quick_tests
-    exec ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -L '^quick$' "$@"
+    run_tests -L '^quick$' "$@"
+    exit
 fi
 use_sanitizer_build
 configure_and_build
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" "$@"
+run_tests "$@"

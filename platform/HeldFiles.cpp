@@ -2,6 +2,7 @@
 
 #include "platform/HostFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace pm {
 
@@ -83,8 +85,37 @@ int setReplacingFileMode(int fd, const HeldFolder &folder, std::string_view name
     if (!folder.stat(name, replaced).ok() || !S_ISREG(replaced.st_mode) ||
         replaced.st_uid != ::geteuid())
         return setMadeFileMode(fd, mode);
+    if (const int error = keepGroup(fd, replaced.st_gid); error != 0)
+        return error;
     // The permissions alone: a set-user-ID bit never passes to a new file.
     return changeMode(fd, replaced.st_mode & 0777);
+}
+
+bool mayGiveGroup(unsigned group)
+{
+    if (::geteuid() == 0 || ::getegid() == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int listed = ::getgroups(count, groups.data());
+    return listed > 0 &&
+           std::find(groups.begin(), groups.begin() + listed, group) != groups.begin() + listed;
+}
+
+int keepGroup(int fd, unsigned group)
+{
+    struct stat now{};
+    if (::fstat(fd, &now) != 0)
+        return errno;
+    if (now.st_gid == group || !mayGiveGroup(group))
+        return 0;
+    // The owner stays: -1 leaves it as it is.
+    if (::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(group)) == 0)
+        return 0;
+    // A file system that keeps no owners of its own (FAT) refuses the change.
+    return errno == EPERM || errno == EOPNOTSUPP ? 0 : errno;
 }
 
 } // namespace pm

@@ -37,8 +37,20 @@ unsigned currentUmask();
 int setMadeFileMode(int fd, unsigned mode);
 // As setMadeFileMode, for a file that is to take the place of `name` of
 // `folder`: when a regular file of the user's own stands there, the new file
-// gets its permissions instead (an author's 0600 or 0750 setup stays so).
-// The mode of another user's file, and of a link, is never taken.
+// gets its permissions and its group instead (an author's 0600 setup, or one
+// of a team's group 0750, stays so; see keepGroup). The mode of another
+// user's file, and of a link, is never taken.
 int setReplacingFileMode(int fd, const HeldFolder &folder, std::string_view name, unsigned mode);
+
+// Whether this user may give a file of its own the group `group`: root any
+// group, any other user its own group and those it belongs to.
+bool mayGiveGroup(unsigned group);
+// Gives the file open on `fd`, which is to replace a file of the group
+// `group`, that group when this user may (mayGiveGroup), so that a file a
+// team shares stays the team's; its owner never changes. Called before its
+// mode is set: a change of group takes the set-group-ID bit away. The error
+// number on failure, else 0 (also when the group is not this user's to give,
+// or the file system keeps no groups).
+int keepGroup(int fd, unsigned group);
 
 } // namespace pm

@@ -4,12 +4,16 @@
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <string_view>
@@ -24,12 +28,29 @@ using Folder = std::shared_ptr<const HeldFolder>;
 // The names of a path, each a view into the path's own text.
 using Names = std::vector<std::string_view>;
 
+// Looks a path up by a part of a longer text, without copying it.
+struct TextHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const
+    {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+
 // Folders kept open under their paths, the least used going first once more
 // than `most` are kept.
 class FolderStore
 {
 public:
     explicit FolderStore(std::size_t most) : m_most(most) {}
+
+    // Keeps `most` folders at the most from now on.
+    void limit(std::size_t most)
+    {
+        m_most = most;
+        trim();
+    }
 
     // The folder kept at `key`, made the last used; null when none is.
     // `linkFree`: whether no name of its way is a link.
@@ -49,10 +70,7 @@ public:
             return;
         m_order.emplace_front(key);
         m_folders.emplace(m_order.front(), Kept{folder, linkFree, m_order.begin()});
-        while (m_folders.size() > m_most) {
-            m_folders.erase(m_order.back());
-            m_order.pop_back();
-        }
+        trim();
     }
     void clear()
     {
@@ -61,23 +79,22 @@ public:
     }
 
 private:
+    void trim()
+    {
+        while (m_folders.size() > m_most) {
+            m_folders.erase(m_order.back());
+            m_order.pop_back();
+        }
+    }
+
     struct Kept
     {
         Folder folder;
         bool linkFree = false;
         std::list<std::string>::iterator place;
     };
-    // Looked up by the leading part of a path, without copying it.
-    struct KeyHash
-    {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view key) const
-        {
-            return std::hash<std::string_view>{}(key);
-        }
-    };
     std::size_t m_most;
-    std::unordered_map<std::string, Kept, KeyHash, std::equal_to<>> m_folders;
+    std::unordered_map<std::string, Kept, TextHash, std::equal_to<>> m_folders;
     // The keys, the last used first.
     std::list<std::string> m_order;
 };
@@ -91,6 +108,27 @@ constexpr std::size_t kLandmarkEvery = 16;
 // compressed at once.
 constexpr std::size_t kMostRecentFolders = 128;
 constexpr std::size_t kMostLandmarks = 256;
+// The share of the descriptors the process may still open that the kept
+// folders take at the most: the build's own files, its encoders' and the
+// programs it runs need the rest.
+constexpr std::size_t kKeptShareOfFree = 4;
+
+// How many more descriptors the process may open now: its soft limit less
+// those open. None told when the limit is unknown or there is none.
+std::optional<std::size_t> descriptorsLeft()
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::nullopt;
+    std::size_t open = 0;
+    if (DIR *listing = ::opendir("/proc/self/fd")) {
+        while (const dirent *entry = ::readdir(listing))
+            open += entry->d_name[0] != '.';
+        ::closedir(listing);
+    }
+    const std::size_t soft = static_cast<std::size_t>(limit.rlim_cur);
+    return soft > open ? soft - open : 0;
+}
 
 // The root, held for the whole run, and, while any KeptReadFolders lives,
 // the folders walked by their paths as the readers named them (whole names,
@@ -99,10 +137,24 @@ constexpr std::size_t kMostLandmarks = 256;
 class KeptFolders
 {
 public:
+    // The kept folders stay well inside the descriptors the process may
+    // open (a quarter of those left as the first scope begins): a build under
+    // a low limit (ulimit -n 128) walks more, but opens every file it reads.
     void begin()
     {
+        const std::optional<std::size_t> left = descriptorsLeft();
         const std::lock_guard lock(m_mutex);
-        ++m_scopes;
+        if (m_scopes++ > 0)
+            return;
+        std::size_t most = kMostRecentFolders + kMostLandmarks;
+        if (left)
+            most = std::min(most, *left / kKeptShareOfFree);
+        // Half of them for the folders of the files read at once, at least
+        // one of each kind.
+        const std::size_t recent = std::clamp<std::size_t>(most / 2, 1, kMostRecentFolders);
+        m_recent.limit(recent);
+        m_landmarks.limit(std::clamp<std::size_t>(most - std::min(most, recent), 1,
+                                                  kMostLandmarks));
     }
     bool active()
     {
@@ -116,6 +168,7 @@ public:
             m_recent.clear();
             m_landmarks.clear();
             m_linkedFiles.clear();
+            m_firstFiles.clear();
         }
     }
 
@@ -138,6 +191,26 @@ public:
         const auto found = m_linkedFiles.find(path);
         return found == m_linkedFiles.end() ? std::string() : found->second;
     }
+    // Whether the file `name` of the folder `folder` (its path), which is
+    // not kept, is opened in one step from the deepest folder kept, leaving
+    // its folder unkept: the first file read in a folder is, and that file
+    // again; once another file of it is read, the folder is walked and kept.
+    // A tree of one file to a folder so costs the build no hold and no close
+    // of each folder for each time it reads the file.
+    bool firstFileOf(std::string_view folder, std::string_view name)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_firstFiles.find(folder);
+        if (found != m_firstFiles.end())
+            return found->second == name;
+        // Only what it costs depends on what is remembered: a folder
+        // forgotten is one whose next file is opened in one step again.
+        if (m_firstFiles.size() >= kMostFirstFiles)
+            m_firstFiles.clear();
+        m_firstFiles.emplace(std::string(folder), std::string(name));
+        return true;
+    }
+
     // `named`: whether a reader named `path` itself, not a link on the way
     // to another file's. Those come first once many are kept: each is read
     // again, and a link of a chain only when another chain meets it.
@@ -159,6 +232,8 @@ private:
     // The files reached through a link at their names that are remembered:
     // a project whose every file is such a link keeps a few megabytes.
     static constexpr std::size_t kMostLinkedFiles = 1u << 16;
+    // The folders whose first file is remembered (a megabyte or two).
+    static constexpr std::size_t kMostFirstFiles = 1u << 14;
 
     std::mutex m_mutex;
     int m_scopes = 0;
@@ -166,6 +241,7 @@ private:
     FolderStore m_recent{kMostRecentFolders};
     FolderStore m_landmarks{kMostLandmarks};
     std::unordered_map<std::string, std::string> m_linkedFiles;
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> m_firstFiles;
 };
 
 KeptFolders &keptFolders()
@@ -356,22 +432,46 @@ Status holdFolderOf(const HostPath &path, const std::string &absolute,
     return Status::success();
 }
 
+// The folder a file lies in, when it is kept, and the file's name there.
+struct KeptFolderOf
+{
+    Folder folder;
+    bool linkFree = false;
+    std::string name;
+};
+
 // The file `path` opened in one step below the deepest folder of its way
 // kept (the root when none is), when no name below that folder is a link
 // (what the walk would look at); -1 when that cannot be, the walk then
 // taking the way name by name. A file of a folder kept is opened in it as
-// the walk opens it.
-int openKeptWayWithoutLinks(const std::string &absolute, int flags, std::string *where)
+// the walk opens it: `kept` gets that folder and -1 is returned. While a
+// build runs (`building`), only a folder's first file is opened so
+// (KeptFolders::firstFileOf); for any other -1 is returned and the walk
+// keeps its folder.
+int openKeptWayWithoutLinks(const std::string &absolute, int flags, std::string *where,
+                            bool building, KeptFolderOf *kept)
 {
     Names names;
     if (absolute.ends_with('/') || !plainNames(absolute, names) || names.empty())
         return -1;
-    const std::string name(names.back());
+    const std::string_view last = names.back();
     names.pop_back();
     std::size_t walked = 0;
     bool linkFree = false;
     const Folder start = keptFolders().deepest(names, walked, linkFree);
+    if (start && walked == names.size() && kept != nullptr) {
+        kept->folder = start;
+        kept->linkFree = linkFree;
+        kept->name = last;
+        return -1;
+    }
     if (!start || walked == names.size())
+        return -1;
+    const std::string name(last);
+    if (building &&
+        !keptFolders().firstFileOf(std::string_view(absolute).substr(
+                                       0, absolute.size() - name.size() - 1),
+                                   name))
         return -1;
     std::string rest = joinNames(names, walked, names.size());
     rest += rest.empty() ? name : '/' + name;
@@ -508,8 +608,11 @@ Status reach(const HostPath &path, const Want &want, std::string *where, bool &n
     // A link judged before is not read again: the file it led to is.
     const std::string linked = absolute.empty() ? std::string()
                                                 : keptFolders().linkedFile(absolute);
-    if (!absolute.empty() && linked.empty() && !keptFolders().active()) {
-        const int fd = openKeptWayWithoutLinks(absolute, want.info ? O_PATH : want.flags, where);
+    KeptFolderOf kept;
+    if (!absolute.empty() && linked.empty()) {
+        const bool building = keptFolders().active();
+        const int fd = openKeptWayWithoutLinks(absolute, want.info ? O_PATH : want.flags, where,
+                                               building, building ? &kept : nullptr);
         if (fd >= 0) {
             noLink = true;
             if (!want.info) {
@@ -523,13 +626,15 @@ Status reach(const HostPath &path, const Want &want, std::string *where, bool &n
         }
     }
     const HostPath reached = linked.empty() ? path : HostPath::fromNative(linked);
-    std::shared_ptr<const HeldFolder> held;
-    std::string name;
-    bool linkFree = false;
-    if (Status walked = holdFolderOf(reached, linked.empty() ? absolute : linked, held, name,
-                                     linkFree);
-        !walked.ok())
-        return walked;
+    std::shared_ptr<const HeldFolder> held = std::move(kept.folder);
+    std::string name = std::move(kept.name);
+    bool linkFree = kept.linkFree;
+    if (!held) {
+        if (Status walked = holdFolderOf(reached, linked.empty() ? absolute : linked, held,
+                                         name, linkFree);
+            !walked.ok())
+            return walked;
+    }
     if (name.empty()) {
         const bool seen = want.info ? held->info(*want.info).ok()
                                     : (*want.fd = ::openat(held->fd(), ".",

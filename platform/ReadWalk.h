@@ -18,14 +18,19 @@ namespace pm {
 // program reads (a project, an import, a file a setup carries) and read them
 // out of what it makes. A way without any link is opened in one step.
 //
-// While a KeptReadFolders lives (a build), the folders walked are kept open,
-// a few dozen of the last ones used, so that a file beside or below one
-// walked before costs one more name, not the whole way from the root again
-// (the encoders' threads share them), and each link the user owns at a
-// file's name is judged once: the file it led to is read again without
-// reading the link again. A folder renamed or swapped for a link meanwhile
-// sends no later read elsewhere. Outside one, each read walks afresh, so a
-// long session never reads a folder at a name it has left.
+// While a KeptReadFolders lives (a build), the folders of which it reads a
+// second file are kept open, a few dozen of the last ones used (a quarter at
+// the most of the descriptors the process may still open as the build
+// starts), so that a file beside or below one walked before costs one more
+// name, not the whole way from the root again (the encoders' threads share
+// them), and each link the user owns at a file's name is judged once: the
+// file it led to is read again without reading the link again. A kept
+// folder renamed or swapped for a link meanwhile sends no later read
+// elsewhere. The first file of a folder, and that file again, is opened in
+// one step from the deepest folder kept where no name on its way is a link,
+// so a tree of one file to a folder costs no hold of each folder. Outside
+// one, each read walks afresh, so a long session never reads a folder at a
+// name it has left.
 class KeptReadFolders
 {
 public:

@@ -254,7 +254,9 @@ Status SaveFile::open()
         return fail("Cannot create a file beside", err);
     }
     m_keptMode = -1;
+    m_keptGroup.reset();
     if (exists) {
+        m_keptGroup = static_cast<unsigned>(existing.st_gid);
         mode_t mode = existing.st_mode & 07777;
         if (m_options.ownerWritable)
             mode |= S_IWUSR;
@@ -311,6 +313,10 @@ Status SaveFile::commit()
             Status::failure("The file \"" + m_requested + "\" is not open for saving", EBADF));
     // Complete: the file gets the mode it keeps, or the one a new file is
     // made with, less the umask.
+    // Its group first: a change of group takes the set-group-ID bit away.
+    if (m_keptGroup)
+        if (const int err = keepGroup(m_fd, *m_keptGroup); err != 0)
+            return fail("Cannot keep the group of", err);
     if (m_keptMode >= 0) {
         if (::fchmod(m_fd, static_cast<mode_t>(m_keptMode)) != 0)
             return fail("Cannot keep the permissions of", errno);

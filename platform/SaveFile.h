@@ -95,7 +95,7 @@ struct SaveOptions
 // The one way the program writes a file: the bytes go to a new file beside the
 // target, which is flushed and renamed over the target only when everything
 // was written. The previous file stays intact until then, and keeps its
-// permissions. A symbolic link at the path is treated as the options'
+// permissions, and its group where this user may give it (keepGroup). A symbolic link at the path is treated as the options'
 // LinkRule says: written through to its target only when the user or root
 // owns it and the file is one the author chose. The folder is held open from
 // the start, so the file is written where it was found.
@@ -149,6 +149,9 @@ private:
     std::string m_temporary;
     // The mode of the file replaced, which the new one keeps; -1 for a new file.
     int m_keptMode = -1;
+    // The group of the file replaced, which the new one keeps where this
+    // user may give it (keepGroup).
+    std::optional<unsigned> m_keptGroup;
     int m_fd = -1;
     bool m_failed = false;
 };

@@ -2441,6 +2441,50 @@ TEST_F(EndToEnd, AWritePastTheFileSizeLimitIsAFailedWrite)
     }
 }
 
+// The folders a build keeps open stay well inside the descriptors it may
+// open: a project of 600 folders of two files each builds under a limit of
+// 128 (ulimit -n 128), every file carried.
+TEST_F(EndToEnd, AProjectOfManyFoldersBuildsUnderALowLimitOfOpenFiles)
+{
+    constexpr int kFolders = 600;
+    constexpr rlim_t kOpenFiles = 128;
+    std::vector<std::string> carried;
+    const std::string project = makeProject("many.pmr", [&](CDesignDoc &doc,
+                                                            const std::string &files) {
+        for (int i = 0; i < kFolders; ++i) {
+            const std::string folder = files + "/folder" + std::to_string(i);
+            fs::create_directories(folder);
+            for (const char *name : {"a.txt", "b.txt"}) {
+                carried.push_back(std::string(name) + " of folder " + std::to_string(i) + "\r\n");
+                pm::test::writeBytes(folder + "/" + name, carried.back());
+                addFile(doc, folder, name);
+            }
+        }
+        CBuildConfig &config = *doc.m_Content.m_BuildConfigs.GetConfigs().front();
+        config.m_OutputFolder = dir.file("out");
+        config.m_Platform = 1;
+    });
+    const RunOutput r = waitForked(startForked({project, "/BUILD", "/STDOUT"}, [] {
+        struct rlimit limit{};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::_exit(126);
+        limit.rlim_cur = kOpenFiles;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::_exit(126);
+    }));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    ASSERT_FALSE(crlfLines(r.out).empty()) << r.err;
+    EXPECT_EQ(crlfLines(r.out).back(), "Result: 0");
+    const pm::test::SetupContents setup = pm::test::readSetup(dir.file("out/setup.exe"));
+    ASSERT_TRUE(setup.ok) << setup.error;
+    std::vector<std::string> installed;
+    for (const pm::test::SetupDataItem &item : setup.items) {
+        if (!item.supportFile)
+            installed.push_back(item.decoded);
+    }
+    EXPECT_EQ(installed, carried);
+}
+
 // Settings the run cannot use are set aside; the run says so once, with the
 // name each one is kept under, on standard error and in the log.
 TEST_F(EndToEnd, DamagedSettingsAreToldOnceWithTheNameTheyAreKeptUnder)

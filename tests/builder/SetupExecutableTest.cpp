@@ -912,6 +912,42 @@ TEST_F(SetupExecutable, ARebuiltSetupKeepsTheModeOfTheSetupItReplaces)
     writer.DeleteTempFiles();
 }
 
+// A rebuilt setup and each of its segments keep the group of the file they
+// replace, as they keep its mode: a team's 0770 setup stays the team's.
+TEST_F(SetupExecutable, ARebuiltSetupKeepsTheGroupOfTheSetupItReplaces)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file a group it does not belong to";
+    constexpr gid_t kTeam = 4242;
+    std::uint32_t seed = 17;
+    for (const char *name : {"one.bin", "two.bin"})
+        addEntry(name, noiseBytes(70000, seed), false);
+    config.m_SegmentSizeMode = 5;
+    config.m_CustomSegSize = 60000;
+    config.m_CustomSegSizeMode = 0;
+    const auto build = [&] {
+        ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
+        ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+    };
+    build();
+    const std::vector<std::string> made = filesIn(dir.file("out"));
+    ASSERT_GE(made.size(), 3u) << "the setup and its segments";
+    for (const std::string &name : made) {
+        ASSERT_EQ(::chown(output(name).c_str(), static_cast<uid_t>(-1), kTeam), 0) << name;
+        ASSERT_EQ(::chmod(output(name).c_str(), 0770), 0) << name;
+    }
+    build();
+    EXPECT_EQ(filesIn(dir.file("out")), made);
+    for (const std::string &name : made) {
+        struct stat info{};
+        ASSERT_EQ(::stat(output(name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_gid, kTeam) << name;
+        EXPECT_EQ(info.st_uid, 0u) << name << ": the owner is the user who built it";
+        EXPECT_EQ(info.st_mode & 07777, 0770u) << name;
+    }
+    writer.DeleteTempFiles();
+}
+
 // A setup file name may take all 255 bytes a name holds: the parts it is
 // written under are named with its name cut short (never inside a
 // character, a segment's number kept), and the parts a killed build left

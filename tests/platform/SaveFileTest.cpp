@@ -555,6 +555,64 @@ TEST(SaveFile, TheCopyIsTheUsersAloneUntilItIsComplete)
     }
 }
 
+// A file a team shares (a 0660 project of the team's group) stays the team's
+// when one of them saves it: the saved file keeps the group of the file it
+// replaces where the user may give that group (root any; another user a
+// group it belongs to), and is otherwise its user's own group, saved all the
+// same. Its owner is the user who saved it.
+TEST(SaveFile, ASavedFileKeepsTheGroupOfTheFileItReplacesWhereTheUserMayGiveIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file a group of another user's";
+    constexpr unsigned kUser = pm::test::kAnotherUser;
+    constexpr unsigned kTeam = 4242;
+    constexpr unsigned kOtherTeam = 4343;
+    struct Row
+    {
+        const char *why;
+        bool asRoot;
+        unsigned existingOwner;
+        unsigned existingGroup;
+        unsigned keptGroup;
+    };
+    const Row rows[] = {
+        {"root saves a file of any group", true, 0, kTeam, kTeam},
+        {"a member saves their own file of the team's group", false, kUser, kTeam, kTeam},
+        {"a member saves a teammate's file of the team's group", false, 4001, kTeam, kTeam},
+        {"a group the user is not in is not theirs to give", false, kUser, kOtherTeam, kUser},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        TempDir dir;
+        const std::string team = dir.file("team");
+        ASSERT_EQ(::mkdir(team.c_str(), 0770), 0);
+        ASSERT_EQ(::chown(team.c_str(), kUser, kTeam), 0);
+        const std::string target = team + "/App.pmr";
+        pm::test::writeBytes(target, "the team's project");
+        ASSERT_EQ(::chown(target.c_str(), row.existingOwner, row.existingGroup), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 0660), 0);
+        const auto save = [&] {
+            const pm::Status saved = pm::saveFileContents(host(target), "saved again");
+            return saved.ok() ? std::string() : saved.message();
+        };
+        std::string failure;
+        if (row.asRoot) {
+            failure = save();
+        } else {
+            std::string why;
+            if (!pm::test::runAsOrdinaryUser({team}, save, failure, why, {kTeam}))
+                GTEST_SKIP() << why;
+        }
+        EXPECT_EQ(failure, "");
+        struct stat saved {};
+        ASSERT_EQ(::stat(target.c_str(), &saved), 0);
+        EXPECT_EQ(pm::test::readBytes(target), "saved again");
+        EXPECT_EQ(saved.st_gid, row.keptGroup);
+        EXPECT_EQ(saved.st_uid, row.asRoot ? 0u : kUser) << "the owner is the user who saved";
+        EXPECT_EQ(saved.st_mode & 07777, 0660u);
+    }
+}
+
 // Another user who may read the project's folder holds a lock of it (flock
 // -s on the folder) as a save looks and replaces. The save tries the lock
 // for a short time and then fails, naming the folder: the file saved before

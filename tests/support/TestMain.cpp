@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,11 +61,58 @@ public:
     }
 };
 
+// A skipped test counts as passed in ctest's summary: the tests this program
+// skipped, each with its reason, go to a file of the folder the suite's runner
+// names (PELLMOOR_SKIPPED_TESTS), which ./test.sh lists after the summary.
+class SkippedTests final : public ::testing::EmptyTestEventListener
+{
+public:
+    void OnTestEnd(const ::testing::TestInfo &test) override
+    {
+        const ::testing::TestResult &result = *test.result();
+        if (!result.Skipped())
+            return;
+        std::string why;
+        for (int i = 0; i < result.total_part_count(); ++i) {
+            const ::testing::TestPartResult &part = result.GetTestPartResult(i);
+            if (part.skipped() && part.message() && *part.message())
+                why = part.message();
+        }
+        // The reason alone, without the trace of the scopes it was given in.
+        why = why.substr(0, why.find("\nGoogle Test trace:"));
+        std::replace(why.begin(), why.end(), '\n', ' ');
+        m_lines += std::string(test.test_suite_name()) + "." + test.name() +
+                   (why.empty() ? std::string() : ": " + why) + "\n";
+    }
+
+    // Writes the list to `folder`, in a file of this run of the program.
+    void writeTo(const std::string &folder, const char *program) const
+    {
+        if (m_lines.empty() || folder.empty())
+            return;
+        const std::string name = std::filesystem::path(program).filename().string();
+        const std::string path = folder + "/" + name + "." + std::to_string(::getpid());
+        if (FILE *file = std::fopen(path.c_str(), "w")) {
+            std::istringstream lines(m_lines);
+            for (std::string line; std::getline(lines, line);)
+                std::fprintf(file, "%s  %s\n", name.c_str(), line.c_str());
+            std::fclose(file);
+        }
+    }
+
+private:
+    std::string m_lines;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    const char *skippedFolder = std::getenv("PELLMOOR_SKIPPED_TESTS");
+    const std::string skippedTo = skippedFolder ? skippedFolder : "";
+    auto *skipped = new SkippedTests; // the listeners own it
+    ::testing::UnitTest::GetInstance()->listeners().Append(skipped);
     // The folders and files the tests make are writable by no one else,
     // whatever the umask they were started with: the program keeps its
     // temporary files out of folders another user could rename things in.
@@ -72,6 +122,7 @@ int main(int argc, char **argv)
     FailingSoftAssert failing;
     const pm::ScopedOverride<pm::SoftAssertReport> checks(failing);
     const int result = RUN_ALL_TESTS();
+    skipped->writeTo(skippedTo, argv[0]);
     const bool keep = result != 0 || std::getenv("PELLMOOR_KEEP_TEST_FILES");
     if (keep) {
         std::fprintf(stderr, "test sandbox kept in %s\n", root.c_str());

@@ -154,7 +154,7 @@ private:
 
 bool runAsOrdinaryUser(const std::vector<std::string> &reach,
                        const std::function<std::string()> &work, std::string &output,
-                       std::string &why)
+                       std::string &why, const std::vector<unsigned> &groups)
 {
     if (::geteuid() != 0) {
         output = work();
@@ -173,6 +173,8 @@ bool runAsOrdinaryUser(const std::vector<std::string> &reach,
         why = std::string("no pipe to the child: ") + std::strerror(errno);
         return false;
     }
+    // Made before the fork: the child only changes its user.
+    const std::vector<gid_t> belongsTo(groups.begin(), groups.end());
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {
@@ -185,7 +187,7 @@ bool runAsOrdinaryUser(const std::vector<std::string> &reach,
     constexpr uid_t kOrdinaryUser = 65534;
     if (child == 0) {
         ::close(channel[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 ||
+        if (::setgroups(belongsTo.size(), belongsTo.data()) != 0 || ::setgid(kOrdinaryUser) != 0 ||
             ::setuid(kOrdinaryUser) != 0 || ::geteuid() != kOrdinaryUser)
             ::_exit(3);
         const std::string told = work();

@@ -176,10 +176,11 @@ inline std::string fileNameOf(const std::string &path)
 // the child must get to) has every folder above it opened to others for
 // search while the child runs; its own mode stays as the test made it.
 // False with the reason when that cannot be done (the caller skips); a child
-// that dies or fails to change its user fails the test.
+// that dies or fails to change its user fails the test. The child belongs to
+// nobody's group and to each of `groups` besides.
 bool runAsOrdinaryUser(const std::vector<std::string> &reach,
                        const std::function<std::string()> &work, std::string &output,
-                       std::string &why);
+                       std::string &why, const std::vector<unsigned> &groups = {});
 
 // The user (and group) the tests plant things as: nobody's, never the user
 // running the tests.

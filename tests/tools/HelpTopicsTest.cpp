@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -279,6 +280,30 @@ TEST(HelpTopics, EveryMappedPageIsThereAndReachedFromTheContents)
         EXPECT_TRUE(reached.count(topic.m_Path.substr(0, topic.m_Path.find('#'))))
             << topic.m_Path << " is not reached from the contents";
     }
+}
+
+// A closing tag that lost its "<" shows on the page as text (the author reads
+// "grid./p>"): every closing tag of every page is whole.
+TEST(HelpTopics, EveryClosingTagOfAPageIsWhole)
+{
+    const std::regex brokenClosingTag("(^|[^<])(/[A-Za-z][A-Za-z0-9]*>)");
+    std::size_t pages = 0;
+    for (const fs::directory_entry &entry :
+         fs::recursive_directory_iterator(kHelpData + "/Docs/help")) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || !(name.ends_with(".htm") || name.ends_with(".html")))
+            continue;
+        ++pages;
+        std::string text;
+        ASSERT_TRUE(pm::readWholeFile(pm::HostPath::fromNative(entry.path().string()), text,
+                                      pm::kTextFileLimit)
+                        .ok())
+            << entry.path();
+        for (auto at = std::sregex_iterator(text.begin(), text.end(), brokenClosingTag);
+             at != std::sregex_iterator(); ++at)
+            ADD_FAILURE() << entry.path().string() << ": \"" << (*at)[0].str() << "\"";
+    }
+    EXPECT_GT(pages, 0u) << "the help pages are in the build's data folder";
 }
 
 TEST(HelpTopics, EveryActionHasItsPageAndTheContentsListsThem)
