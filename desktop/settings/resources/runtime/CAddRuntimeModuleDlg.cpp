@@ -65,14 +65,20 @@ void CAddRuntimeModuleDlg::accept()
 bool CAddRuntimeModuleDlg::OnDetails()
 {
     const CPMR7RTMData *module = selectedModule(*m_list);
-    if (module == nullptr || module->m_infoFile.empty())
+    return module != nullptr && OpenInformation(m_runtimesFolder, *module);
+}
+
+bool CAddRuntimeModuleDlg::OpenInformation(const std::string &runtimesFolder,
+                                           const CPMR7RTMData &module)
+{
+    if (module.m_infoFile.empty())
         return false;
     // The information file beside the modules, else the value as it stands.
     // The data file may have written the name with "\" between folders; the
     // runtimes folder is this machine's own, kept as it stands.
-    const pm::HostPath info = pm::HostPath::fromStoredText(module->m_infoFile);
+    const pm::HostPath info = pm::HostPath::fromStoredText(module.m_infoFile);
     const pm::HostPath beside =
-        pm::HostPath::fromNative(m_runtimesFolder).normalised() / info.native();
+        pm::HostPath::fromNative(runtimesFolder).normalised() / info.native();
     // Each is looked at as a read looks: a file behind another user's link is
     // not handed to the desktop's program, which would show (and could
     // write) what the link leads to; the author is told whose link it is.

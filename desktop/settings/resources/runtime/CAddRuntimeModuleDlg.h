@@ -28,6 +28,10 @@ public:
     void accept() override;
     // Opens the selected module's information file; false without one.
     bool OnDetails();
+    // Opens a module's information file in the desktop's program: the file
+    // beside the modules in `runtimesFolder`, else its name as it stands;
+    // false without one, or when the look refuses it (which is told).
+    static bool OpenInformation(const std::string &runtimesFolder, const CPMR7RTMData &module);
 
 private:
     std::string m_runtimesFolder;

@@ -1,7 +1,5 @@
 #include "desktop/settings/resources/runtime/CRuntimeModulesPropPage.h"
 
-#include "platform/HostFile.h"
-#include "platform/PathNames.h"
 #include "platform/UserInteraction.h"
 #include "desktop/common/help/ContextHelp.h"
 #include "desktop/common/interaction/MessageBoxes.h"
@@ -10,8 +8,6 @@
 
 #include <QPushButton>
 #include <QStyle>
-
-#include <sys/stat.h>
 
 CRuntimeModulesPropPage::CRuntimeModulesPropPage(std::vector<std::string> &names,
                                                  const CPMR7RuntimeModuleManager &installed,
@@ -100,27 +96,7 @@ void CRuntimeModulesPropPage::OnRemove()
 bool CRuntimeModulesPropPage::OnDetails()
 {
     const auto *module = dynamic_cast<const CPMR7RTMData *>(m_list->GetSelectedObject());
-    if (module == nullptr || module->m_infoFile.empty())
-        return false;
-    // The data file may have written the name with "\" between folders; the
-    // runtimes folder is this machine's own, kept as it stands.
-    const pm::HostPath info = pm::HostPath::fromStoredText(module->m_infoFile);
-    const pm::HostPath beside =
-        pm::HostPath::fromNative(m_runtimesFolder).normalised() / info.native();
-    // Each is looked at as a read looks: a file behind another user's link is
-    // not handed to the desktop's program, which would show (and could
-    // write) what the link leads to; the author is told whose link it is.
-    struct stat found {};
-    const pm::Status besideLooked = pm::lookAtFile(beside, found);
-    const pm::HostPath &target = besideLooked.ok() ? beside : info;
-    const pm::Status looked = besideLooked.ok() || pm::isRefusedLink(besideLooked)
-                                  ? besideLooked
-                                  : pm::lookAtFile(info, found);
-    if (pm::isRefusedLink(looked)) {
-        pm::userInteraction().showMessage(looked.message(), "Error", pm::MessageIcon::Warning);
-        return false;
-    }
-    return pm::userInteraction().openDocument(target);
+    return module != nullptr && CAddRuntimeModuleDlg::OpenInformation(m_runtimesFolder, *module);
 }
 
 void CRuntimeModulesPropPage::OnMoreModules()
