@@ -98,75 +98,20 @@ constexpr int kDialogTimeoutMs = 120000;
 
 // --- The run of the program
 
-// Runs once the main window is up with no dialog open (the start-up choice
-// answered first).
-std::function<void()> started;
-// How the start-up choice of a run is answered.
-std::function<void(QWidget &)> startupAnswer;
-
-void whenTheApplicationExists()
-{
-    if (!started)
-        return;
-    pm::test::whenTheMainWindowIsUp(
-        [] {
-            const auto run = std::move(started);
-            started = nullptr;
-            if (run)
-                run();
-        },
-        [](QWidget &modal) {
-            if (modal.objectName() == QStringLiteral("StartupDialog") && modal.isVisible() &&
-                startupAnswer) {
-                const auto answer = std::move(startupAnswer);
-                startupAnswer = nullptr;
-                answer(modal);
-            }
-        });
-}
-
 // The designer as the command line starts it without a project: `run` gets
-// its main window once the start-up choice was closed. The exit status.
+// its main window once the start-up choice was closed (the author closes it;
+// File > New and Open follow). The exit status.
 int runTheDesigner(const std::function<void(CMainFrame &)> &run)
 {
-    static const bool watched = [] {
-        qAddPreRoutine(whenTheApplicationExists);
-        return true;
-    }();
-    (void)watched;
-    // The author closes the start-up choice; File > New and Open follow.
-    startupAnswer = [](QWidget &dialog) {
-        if (auto *buttons = dialog.findChild<QDialogButtonBox *>())
-            pm::test::clickAsUser(*buttons->button(QDialogButtonBox::Cancel));
-    };
-    started = [&run] {
-        CMainFrame *frame = pm::test::designerMainFrame();
-        if (frame == nullptr) {
-            ADD_FAILURE() << "no main window";
-            QCoreApplication::exit(1);
+    bool answered = false;
+    return pm::test::runDesignerUntilClosed(pm::CommandLine(), run, [&answered](QWidget &modal) {
+        if (answered || modal.objectName() != QStringLiteral("StartupDialog") ||
+            !modal.isVisible())
             return;
-        }
-        run(*frame);
-        // The window closes as the author closes it, by the title bar; a
-        // question about unsaved changes is answered Don't Save.
-        ModalDialogDriver question([](QWidget &dialog) {
-            pm::test::clickButton(dialog, QStringLiteral("Don't Save"));
-        });
-        pm::test::closeAsWindowManager(*frame);
-        QCoreApplication::processEvents();
-        if (frame->isVisible()) {
-            ADD_FAILURE() << "the main window stayed open";
-            frame->close();
-        }
-    };
-    char program[] = "pellmoor";
-    char *argv[] = {program, nullptr};
-    int argc = 1;
-    const pm::CommandLine commandLine;
-    const int status = pm::runDesigner(argc, argv, commandLine);
-    started = nullptr;
-    startupAnswer = nullptr;
-    return status;
+        answered = true;
+        if (auto *buttons = modal.findChild<QDialogButtonBox *>())
+            pm::test::clickAsUser(*buttons->button(QDialogButtonBox::Cancel));
+    });
 }
 
 // --- Steps

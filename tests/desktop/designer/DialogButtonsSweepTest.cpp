@@ -1007,20 +1007,6 @@ public:
 
 // --- The run of the designer
 
-std::function<void()> started;
-
-void whenTheApplicationExists()
-{
-    if (!started)
-        return;
-    pm::test::whenTheMainWindowIsUp([] {
-        const auto run = std::move(started);
-        started = nullptr;
-        if (run)
-            run();
-    });
-}
-
 // Runs the designer offscreen on a copy of the sample project; `run` gets its
 // main window once it is up. The main window is closed afterwards as the
 // author closes it, unsaved changes dropped. The exit status.
@@ -1031,37 +1017,9 @@ int runDesignerOnTheSample(const pm::test::TempDir &dir,
     ::setenv("PELLMOOR_DATA", PELLMOOR_BINARY_DIR "/data", 1);
     fs::copy(PELLMOOR_SOURCE_DIR "/samples", dir.file("project"),
              fs::copy_options::recursive);
-    static const bool watched = [] {
-        qAddPreRoutine(whenTheApplicationExists);
-        return true;
-    }();
-    (void)watched;
-    started = [&run] {
-        CMainFrame *frame = pm::test::designerMainFrame();
-        if (frame == nullptr) {
-            ADD_FAILURE() << "no main window";
-            QCoreApplication::exit(1);
-            return;
-        }
-        run(*frame);
-        pm::test::ModalDialogDriver question([](QWidget &dialog) {
-            pm::test::clickButton(dialog, QStringLiteral("Don't Save"));
-        });
-        pm::test::closeAsWindowManager(*frame);
-        QCoreApplication::processEvents();
-        if (frame->isVisible()) {
-            ADD_FAILURE() << "the main window stayed open";
-            frame->close();
-        }
-    };
-    char program[] = "pellmoor";
-    char *argv[] = {program, nullptr};
-    int argc = 1;
     pm::CommandLine commandLine;
     commandLine.projectFile = pm::HostPath::fromNative(dir.file("project/Sample.pmr"));
-    const int status = pm::runDesigner(argc, argv, commandLine);
-    started = nullptr;
-    return status;
+    return pm::test::runDesignerUntilClosed(commandLine, run);
 }
 
 // Opens a window by `open` and sweeps it once it is up; `open` returns once
