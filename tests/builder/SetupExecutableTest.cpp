@@ -222,6 +222,20 @@ protected:
             writer.DiscardOutput();
         return result;
     }
+    // The setup cut into segments of 60 000 bytes.
+    void cutIntoSegments()
+    {
+        config.m_SegmentSizeMode = 5;
+        config.m_CustomSegSize = 60000;
+        config.m_CustomSegSizeMode = 0;
+    }
+    // A whole build of the setup into the output folder; the build's messages
+    // name what failed.
+    void buildSetup()
+    {
+        ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
+        ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
+    }
     std::string output(const std::string &name) const { return dir.file("out/" + name); }
 
     pm::test::TempDir dir;
@@ -740,9 +754,7 @@ TEST_F(SetupExecutable, TheOutputFolderFoundFirstIsTheOneWrittenToTheEnd)
     std::uint32_t seed = 5;
     const std::string payload = noiseBytes(200000, seed);
     addEntry("payload.bin", payload, false);
-    config.m_SegmentSizeMode = 5;
-    config.m_CustomSegSize = 60000;
-    config.m_CustomSegSizeMode = 0;
+    cutIntoSegments();
     ASSERT_EQ(prepare(0), 0);
     const std::string elsewhere = dir.file("elsewhere");
     ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);
@@ -790,9 +802,7 @@ TEST_F(SetupExecutable, EveryPartIsTheAuthorsAloneUntilItIsComplete)
     for (const char *name : {"one.bin", "two.bin", "three.bin"}) {
         addEntry(name, noiseBytes(70000, seed), false);
     }
-    config.m_SegmentSizeMode = 5;
-    config.m_CustomSegSize = 60000;
-    config.m_CustomSegSizeMode = 0;
+    cutIntoSegments();
     ASSERT_EQ(prepare(0), 0);
     std::size_t looked = 0;
     std::string notTried;
@@ -857,13 +867,7 @@ TEST_F(SetupExecutable, ARebuiltSetupKeepsTheModeOfTheSetupItReplaces)
     std::uint32_t seed = 13;
     for (const char *name : {"one.bin", "two.bin"})
         addEntry(name, noiseBytes(70000, seed), false);
-    config.m_SegmentSizeMode = 5;
-    config.m_CustomSegSize = 60000;
-    config.m_CustomSegSizeMode = 0;
-    const auto build = [&] {
-        ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
-        ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
-    };
+    cutIntoSegments();
     const auto modesIn = [&] {
         std::map<std::string, unsigned> modes;
         for (const std::string &name : filesIn(dir.file("out"))) {
@@ -873,7 +877,7 @@ TEST_F(SetupExecutable, ARebuiltSetupKeepsTheModeOfTheSetupItReplaces)
         }
         return modes;
     };
-    build();
+    buildSetup();
     const std::map<std::string, unsigned> made = modesIn();
     ASSERT_GE(made.size(), 3u) << "the setup and its segments";
     for (const auto &[name, mode] : made)
@@ -895,7 +899,7 @@ TEST_F(SetupExecutable, ARebuiltSetupKeepsTheModeOfTheSetupItReplaces)
         SCOPED_TRACE(row.why);
         for (const auto &[name, mode] : made)
             ASSERT_EQ(::chmod(output(name).c_str(), row.earlier), 0) << name;
-        build();
+        buildSetup();
         for (const auto &[name, mode] : modesIn())
             EXPECT_EQ(mode, row.kept) << name;
     }
@@ -906,7 +910,7 @@ TEST_F(SetupExecutable, ARebuiltSetupKeepsTheModeOfTheSetupItReplaces)
     ASSERT_EQ(::chmod(elsewhere.c_str(), 0600), 0);
     ASSERT_EQ(::unlink(output("setup.exe").c_str()), 0);
     ASSERT_EQ(::symlink(elsewhere.c_str(), output("setup.exe").c_str()), 0);
-    build();
+    buildSetup();
     EXPECT_EQ(modesIn()["setup.exe"], 0644u);
     EXPECT_EQ(readBytes(elsewhere), "the author's other setup");
     writer.DeleteTempFiles();
@@ -922,21 +926,15 @@ TEST_F(SetupExecutable, ARebuiltSetupKeepsTheGroupOfTheSetupItReplaces)
     std::uint32_t seed = 17;
     for (const char *name : {"one.bin", "two.bin"})
         addEntry(name, noiseBytes(70000, seed), false);
-    config.m_SegmentSizeMode = 5;
-    config.m_CustomSegSize = 60000;
-    config.m_CustomSegSizeMode = 0;
-    const auto build = [&] {
-        ASSERT_EQ(prepare(0), 0) << ::testing::PrintToString(builder.messages());
-        ASSERT_EQ(generate(), 0) << ::testing::PrintToString(builder.messages());
-    };
-    build();
+    cutIntoSegments();
+    buildSetup();
     const std::vector<std::string> made = filesIn(dir.file("out"));
     ASSERT_GE(made.size(), 3u) << "the setup and its segments";
     for (const std::string &name : made) {
         ASSERT_EQ(::chown(output(name).c_str(), static_cast<uid_t>(-1), kTeam), 0) << name;
         ASSERT_EQ(::chmod(output(name).c_str(), 0770), 0) << name;
     }
-    build();
+    buildSetup();
     EXPECT_EQ(filesIn(dir.file("out")), made);
     for (const std::string &name : made) {
         struct stat info{};
@@ -971,9 +969,7 @@ TEST_F(SetupExecutable, ASetupNamedUpToTheLongestNameIsWritten)
     std::uint32_t seed = 3;
     const std::string payload = noiseBytes(150000, seed);
     addEntry("payload.bin", payload, false);
-    config.m_SegmentSizeMode = 5;
-    config.m_CustomSegSize = 60000;
-    config.m_CustomSegSizeMode = 0;
+    cutIntoSegments();
     for (const Row &row : rows) {
         SCOPED_TRACE(row.why);
         std::filesystem::remove_all(dir.file("out"));
