@@ -1,7 +1,6 @@
 #include "desktop/files/CAddTreeFileDialog.h"
 
 #include "desktop/common/interaction/QtText.h"
-#include "desktop/files/core/AddFilesRules.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -10,34 +9,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QStringList nameFiltersOf(const std::string &filter)
-{
-    QStringList filters;
-    for (const auto &[description, patterns] : SplitFilterPairs(filter)) {
-        QString name = pm::toQString(description).trimmed();
-        if (name.endsWith(QLatin1Char(')'))) {
-            const qsizetype open = name.lastIndexOf(QLatin1Char('('));
-            if (open > 0)
-                name = name.left(open).trimmed();
-        }
-        QStringList list = pm::toQString(patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString &pattern : list) {
-            pattern = pattern.trimmed();
-            if (pattern == QStringLiteral("*.*"))
-                pattern = QStringLiteral("*");
-        }
-        filters.append(QStringLiteral("%1 (%2)").arg(name, list.join(QLatin1Char(' '))));
-    }
-    return filters;
-}
-
 CAddTreeFileDialog::CAddTreeFileDialog(const QString &filter, QWidget *parent)
     : pm::ProgramFileDialog(parent)
 {
     setObjectName(QStringLiteral("AddFiles"));
     setAcceptMode(AcceptOpen);
     setFileMode(ExistingFiles);
-    setNameFilters(nameFiltersOf(pm::toUtf8(filter)));
+    setNameFilters(pm::fileTypeFilters(pm::toUtf8(filter)));
     setLabelText(Accept, QStringLiteral("Add"));
 
     auto *group = new QGroupBox(QStringLiteral("Add Mode"), this);

@@ -38,7 +38,3 @@ private:
     QButtonGroup *m_modes;
 };
 
-// The name filters of a filter text in the program's form, for a file dialog:
-// each pair's description with its patterns in the last parentheses ("*.*"
-// is every file).
-QStringList nameFiltersOf(const std::string &filter);

@@ -170,3 +170,12 @@ bool MatchWildcard(std::string_view name, std::string_view pattern)
     }
     return false;
 }
+
+std::vector<std::string> MasksWithoutTrailingDotRule(std::string_view mask)
+{
+    if (mask == "*.*")
+        return {"*"};
+    if (mask.size() > 2 && mask.substr(mask.size() - 2) == ".*")
+        return {std::string(mask), std::string(mask.substr(0, mask.size() - 2))};
+    return {std::string(mask)};
+}

@@ -1,5 +1,7 @@
 #include "desktop/common/core/FileFilters.h"
 
+#include <algorithm>
+
 namespace pm {
 
 namespace {
@@ -20,11 +22,14 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     return parts;
 }
 
+// Without the blanks and tabs around it (filter files line their pairs up
+// with tabs).
 std::string_view trimmed(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
+    while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -43,32 +48,38 @@ std::vector<std::string> masksOf(std::string_view masks)
 
 } // namespace
 
-std::vector<std::string> toDialogNameFilters(std::string_view productFilter)
+std::vector<DialogNameFilter> toDialogNameFilters(std::string_view productFilter)
 {
-    std::vector<std::string> filters;
+    std::vector<DialogNameFilter> filters;
     const std::vector<std::string_view> parts = split(productFilter, '|');
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
         const std::string_view description = trimmed(parts[i]);
-        const std::vector<std::string> masks = masksOf(parts[i + 1]);
         // "||" ends the list: a pair begins with its description.
         if (description.empty())
             break;
-        std::string joined;
-        for (const std::string &mask : masks)
-            joined += (joined.empty() ? "" : " ") + mask;
-        if (joined.empty())
-            joined = "*";
-        // The dialog takes its masks from the last brackets of the text, so
-        // a description whose brackets say something else gets the masks
-        // added; one that already ends with them stays as it is.
-        std::string filter(description);
-        const std::string bracketed = "(" + joined + ")";
-        if (description.size() < bracketed.size()
-            || description.substr(description.size() - bracketed.size()) != bracketed)
-            filter += " " + bracketed;
-        filters.push_back(std::move(filter));
+        std::vector<std::string> masks = masksOf(parts[i + 1]);
+        if (masks.empty())
+            masks.emplace_back("*");
+        filters.push_back({std::string(description), std::move(masks)});
     }
     return filters;
+}
+
+DialogNameFilter dialogNameFilterOf(std::string_view text)
+{
+    DialogNameFilter filter{std::string(trimmed(text)), {}};
+    std::string_view listed = filter.description;
+    if (!listed.empty() && listed.back() == ')') {
+        const std::size_t open = listed.rfind('(');
+        if (open != std::string_view::npos)
+            listed = listed.substr(open + 1, listed.size() - open - 2);
+    }
+    std::string masks(listed);
+    std::replace(masks.begin(), masks.end(), ' ', ';');
+    filter.masks = masksOf(masks);
+    if (filter.masks.empty())
+        filter.masks.emplace_back("*");
+    return filter;
 }
 
 std::string defaultSuffixOf(std::string_view productFilter)

@@ -6,12 +6,28 @@
 
 namespace pm {
 
+// One choice of a file dialog's list of file types: the description the
+// author reads, as it stands, and the masks that choose the files listed
+// (the program's masks: "*.*" lists README too).
+struct DialogNameFilter
+{
+    std::string description;
+    std::vector<std::string> masks;
+
+    bool operator==(const DialogNameFilter &) const = default;
+};
+
 // The product writes the filters of its file dialogs as pairs of a
 // description and masks, each followed by "|", with "||" at the end:
 // "Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||". Masks of one pair
-// are separated by ";". The file dialog wants one "Description (masks)"
-// per pair, masks separated by blanks.
-std::vector<std::string> toDialogNameFilters(std::string_view productFilter);
+// are separated by ";". Each pair is one choice, its description as it
+// stands; a pair without masks lists every file.
+std::vector<DialogNameFilter> toDialogNameFilters(std::string_view productFilter);
+
+// A choice written as one text, "Description (*.a *.b)": the text is what
+// the author reads, the masks are those in its last brackets, separated by
+// blanks or ";". A text without brackets is its masks ("*.txt").
+DialogNameFilter dialogNameFilterOf(std::string_view text);
 
 // The extension a saved name gets when it has none: that of the first
 // pair's first mask when it names one extension ("*.pmr" gives "pmr"),

@@ -29,12 +29,9 @@ constexpr const char *kPlacement = "MLTextEdit";
 constexpr const char *kTextFilter = "Text files (*.txt)|*.txt|All files (*.*)|*.*||";
 constexpr int kWordWrap = Qt::TextWordWrap | Qt::TextExpandTabs;
 
-QStringList textFilters()
+pm::FileTypeFilters textFilters()
 {
-    QStringList filters;
-    for (const std::string &filter : pm::toDialogNameFilters(kTextFilter))
-        filters << pm::toQString(filter);
-    return filters;
+    return pm::fileTypeFilters(kTextFilter);
 }
 
 QToolButton *iconButton(QWidget *parent, const char *theme, QStyle::StandardPixmap fallback,

@@ -34,7 +34,7 @@ std::vector<HostPath> chooseHostPaths(QWidget *parent, const HostFileRequest &re
             dialog.setFileMode(ProgramFileDialog::Directory);
             break;
     }
-    if (!request.nameFilters.isEmpty())
+    if (!request.nameFilters.empty())
         dialog.setNameFilters(request.nameFilters);
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);

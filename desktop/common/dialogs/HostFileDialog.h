@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/common/dialogs/FileTypeFilter.h"
 #include "platform/Paths.h"
 
 #include <QString>
@@ -29,8 +30,9 @@ struct HostFileRequest
     // The folder the dialog starts in, or a file in it to propose; the dialog's
     // own start when empty.
     HostPath start = {};
-    // "Description (*.a *.b)" each; the first is chosen.
-    QStringList nameFilters = {};
+    // The list of file types, the first chosen: "Description (*.a *.b)"
+    // texts, or the product's pairs (fileTypeFilters).
+    FileTypeFilters nameFilters = {};
     Pick pick = Pick::ExistingFile;
     // A name shown in the file field at first ("" for none).
     QString proposedName = {};

@@ -1,5 +1,6 @@
 #include "desktop/common/dialogs/PrinterChoice.h"
 
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 
 #include <QPrintDialog>
@@ -11,6 +12,9 @@ bool choosePrinter(QPrinter &printer, QWidget *parent,
                    QAbstractPrintDialog::PrintDialogOptions options)
 {
     QPrintDialog dialog(&printer, parent);
+    // Its output-file field lists the home with a model Qt made: that model
+    // opens no file it lists.
+    listFilesByNameOnly(dialog);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOptions(options & ~QAbstractPrintDialog::PrintDialogOptions(
                                     QAbstractPrintDialog::PrintToFile));

@@ -4,6 +4,7 @@
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 
+#include "foundation/text/MatchWildcard.h"
 #include "platform/HeldFolder.h"
 
 #include <QAbstractButton>
@@ -145,10 +146,59 @@ bool ProgramFileDialog::testOption(ChangeableOption option) const
     return QFileDialog::testOption(Option(option));
 }
 
+void ProgramFileDialog::setNameFilters(const FileTypeFilters &filters)
+{
+    // Qt reads the masks from the last brackets of each text, and with its
+    // details hidden shows what comes before them: the description as it
+    // stands, followed by the masks as Qt's list matches them.
+    QStringList texts;
+    m_fileTypes.clear();
+    for (const FileTypeFilter &filter : filters) {
+        m_fileTypes.append(toQString(filter.choice.description).simplified());
+        QStringList masks;
+        for (const std::string &mask : filter.choice.masks) {
+            for (const std::string &listed : MasksWithoutTrailingDotRule(mask)) {
+                if (!masks.contains(toQString(listed)))
+                    masks.append(toQString(listed));
+            }
+        }
+        texts.append(toQString(filter.choice.description) + QStringLiteral(" (") +
+                     masks.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    QFileDialog::setOption(QFileDialog::HideNameFilterDetails, true);
+    QFileDialog::setNameFilters(texts);
+}
+
+QString ProgramFileDialog::selectedNameFilter() const
+{
+    // Qt gives the text shown or, in later versions, the text it was given.
+    const QString chosen = QFileDialog::selectedNameFilter();
+    if (m_fileTypes.contains(chosen))
+        return chosen;
+    return m_fileTypes.value(QFileDialog::nameFilters().indexOf(chosen));
+}
+
+void ProgramFileDialog::selectNameFilter(const QString &filter)
+{
+    if (const qsizetype at = m_fileTypes.indexOf(filter); at >= 0)
+        QFileDialog::selectNameFilter(QFileDialog::nameFilters().value(at));
+}
+
+void ProgramFileDialog::setNameFilters(const QStringList &filters)
+{
+    setNameFilters(fileTypeFilters(filters));
+}
+
+void ProgramFileDialog::setNameFilter(const QString &filter)
+{
+    setNameFilters(filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+}
+
 void ProgramFileDialog::keepReadOnly()
 {
     QFileDialog::setOption(QFileDialog::DontUseNativeDialog, true);
     QFileDialog::setOption(QFileDialog::ReadOnly, true);
+    QFileDialog::setOption(QFileDialog::HideNameFilterDetails, true);
     // Read-only that was on already changes nothing in Qt's dialog: what it
     // turned on with read-only off is turned off here.
     if (auto *files = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model")))
@@ -179,6 +229,17 @@ void ProgramFileDialog::setVisible(bool visible)
     if (visible)
         keepReadOnly();
     QFileDialog::setVisible(visible);
+}
+
+bool ProgramFileDialog::isListedFolder(const QString &path) const
+{
+    if (path.isEmpty())
+        return false;
+    const auto *files = findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
+    if (files == nullptr)
+        return false;
+    const QModelIndex listed = files->index(path);
+    return listed.isValid() && files->isDir(listed);
 }
 
 void ProgramFileDialog::MakeNewFolder()
@@ -242,6 +303,14 @@ QAbstractItemModel *readOnlyFileModel(QObject *parent, QDir::Filters filters)
     model->setFilter(filters);
     model->setRootPath(QString());
     return model;
+}
+
+void listFilesByNameOnly(QObject &window)
+{
+    for (QFileSystemModel *files : window.findChildren<QFileSystemModel *>()) {
+        files->setIconProvider(iconsByName());
+        files->setReadOnly(true);
+    }
 }
 
 } // namespace pm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/common/dialogs/FileTypeFilter.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QString>
@@ -41,12 +43,12 @@ public:
                                const QString &folder = {});
 
     // The options a caller may turn on or off. ReadOnly and
-    // DontUseNativeDialog are none of them: they stay on.
+    // DontUseNativeDialog are none of them: they stay on; so does
+    // HideNameFilterDetails, which shows each file type as it is written.
     enum ChangeableOption {
         ShowDirsOnly = QFileDialog::ShowDirsOnly,
         DontResolveSymlinks = QFileDialog::DontResolveSymlinks,
         DontConfirmOverwrite = QFileDialog::DontConfirmOverwrite,
-        HideNameFilterDetails = QFileDialog::HideNameFilterDetails,
         DontUseCustomDirectoryIcons = QFileDialog::DontUseCustomDirectoryIcons,
     };
     void setOption(ChangeableOption option, bool on = true);
@@ -69,8 +71,26 @@ public:
     template <typename... Any> static void getOpenFileContent(Any &&...) = delete;
     template <typename... Any> static void saveFileContent(Any &&...) = delete;
 
+    // The list of file types, the first chosen: each shown as it is written,
+    // listing the files its masks choose as the program's masks do ("*.*"
+    // lists README too). Qt would take the masks from a description's last
+    // brackets and list "*.*" as names with a dot only.
+    void setNameFilters(const FileTypeFilters &filters);
+    void setNameFilters(const QStringList &filters);
+    // One text, or several separated by ";;".
+    void setNameFilter(const QString &filter);
+    // The file types as the author reads them, the one chosen, and a choice
+    // by the text the author reads.
+    QStringList nameFilters() const { return m_fileTypes; }
+    QString selectedNameFilter() const;
+    void selectNameFilter(const QString &filter);
+
     // Read-only again, whatever was set since, before the dialog shows.
     void setVisible(bool visible) override;
+
+    // Whether the list shows `path` as a folder (or a link to one), as the
+    // list knows it: nothing of it is read.
+    bool isListedFolder(const QString &path) const;
 
     // New Folder: asks for the name, makes the folder, selects it. A folder
     // that cannot be made is told with the reason; nothing else changes.
@@ -91,6 +111,8 @@ private:
     ProgramFileDialog(QWidget *parent, const QString &caption, const Start &start);
 
     void keepReadOnly();
+
+    QStringList m_fileTypes;
 };
 
 // This machine's files and folders, as `filters` choose them, for the
@@ -99,5 +121,14 @@ private:
 // lists. Its type offers no way to turn read-only off; should its "readOnly"
 // property be set by name, it still renames, moves and takes in nothing.
 QAbstractItemModel *readOnlyFileModel(QObject *parent, QDir::Filters filters);
+
+// Gives every model of this machine's files that Qt made inside `window` on
+// its own (the print dialog's output-file field completes with one, listing
+// the author's home as the dialog is made) the way the program's own models
+// list: icons and kinds told by names alone, nothing renamed or moved. Called
+// as soon as such a window is made, before its first event is handled: Qt
+// asks a model's provider of icons about each file as the files listed reach
+// the window.
+void listFilesByNameOnly(QObject &window);
 
 } // namespace pm

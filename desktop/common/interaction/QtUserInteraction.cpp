@@ -45,10 +45,7 @@ HostPath QtUserInteraction::chooseFile(std::string_view caption, const HostPath 
     ProgramFileDialog dialog(dialogParent(), toQString(caption));
     dialog.setAcceptMode(forSaving ? ProgramFileDialog::AcceptSave : ProgramFileDialog::AcceptOpen);
     dialog.setFileMode(forSaving ? ProgramFileDialog::AnyFile : ProgramFileDialog::ExistingFile);
-    QStringList filters;
-    for (const std::string &nameFilter : toDialogNameFilters(filter))
-        filters.append(toQString(nameFilter));
-    if (!filters.isEmpty())
+    if (const FileTypeFilters filters = fileTypeFilters(filter); !filters.empty())
         dialog.setNameFilters(filters);
     if (forSaving)
         dialog.setDefaultSuffix(toQString(defaultSuffixOf(filter)));

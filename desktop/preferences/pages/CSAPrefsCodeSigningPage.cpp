@@ -48,7 +48,7 @@ QString chooseFile(CSAPrefsCodeSigningPage::Picker picker, const QString &folder
         pm::chooseHostPath(parent,
                            {.caption = QString::fromLatin1(info.title),
                             .start = pm::HostPath::fromNative(pm::toUtf8(folder)),
-                            .nameFilters = info.filters});
+                            .nameFilters = pm::fileTypeFilters(info.filters)});
     return pm::toQString(chosen.native());
 }
 

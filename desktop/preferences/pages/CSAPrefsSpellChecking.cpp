@@ -23,7 +23,9 @@ namespace {
 QString chooseFile(const QString &title, const QStringList &filters, QWidget *parent)
 {
     const pm::HostPath chosen = pm::chooseHostPath(
-        parent, {.caption = title, .nameFilters = filters, .defaultSuffix = QStringLiteral("dic")});
+        parent, {.caption = title,
+                 .nameFilters = pm::fileTypeFilters(filters),
+                 .defaultSuffix = QStringLiteral("dic")});
     return pm::toQString(chosen.native());
 }
 

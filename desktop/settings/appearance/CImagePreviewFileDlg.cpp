@@ -3,7 +3,6 @@
 #include "project/screens/drawing/HeadlessImage.h"
 #include "project/screens/drawing/ImageFileFilter.h"
 #include "platform/HostFile.h"
-#include "desktop/files/CAddTreeFileDialog.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/WindowProfile.h"
@@ -99,7 +98,7 @@ CImagePreviewFileDlg::CImagePreviewFileDlg(bool open, const QString &defaultExt,
     setFileMode(open ? ExistingFile : AnyFile);
     setDefaultSuffix(defaultExt);
     if (!filter.empty())
-        setNameFilters(nameFiltersOf(filter));
+        setNameFilters(pm::fileTypeFilters(filter));
     // A pattern list in the name field only filters; a name is preset.
     if (!fileName.isEmpty() && !fileName.contains(QLatin1Char('*')))
         selectFile(fileName);
@@ -172,6 +171,13 @@ void CImagePreviewFileDlg::OnFileNameChange(const QString &path)
 {
     if (!m_showPreview->isChecked())
         return;
+    // A folder the author moves onto is no picture: nothing of it is read
+    // (a refusal of a link on its way belongs to a file chosen through it).
+    if (isListedFolder(path)) {
+        clearPreview();
+        m_frame->update();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The file is read as the screens read it, in the format its bytes show,
     // so every kind the filter offers is previewed at its own depth.

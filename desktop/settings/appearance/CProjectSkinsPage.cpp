@@ -8,7 +8,6 @@
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/common/interaction/WindowProfile.h"
-#include "desktop/files/CAddTreeFileDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,7 +179,7 @@ void CProjectSkinsPage::OnBrowseSkin()
         this,
         {.caption = QStringLiteral("Select Skin File"),
          .start = pm::HostPath::fromNative(folder),
-         .nameFilters = nameFiltersOf(skinFirst ? kSkinFiltersFirst : kAllFilesFirst),
+         .nameFilters = pm::fileTypeFilters(skinFirst ? kSkinFiltersFirst : kAllFilesFirst),
          .defaultSuffix = QStringLiteral("cjstyles"),
          .objectName = QStringLiteral("SelectSkinFile")});
     if (picked.empty())

@@ -56,15 +56,12 @@ QLabel *addRow(QGridLayout *grid, int row, const QString &label, QWidget *field,
 QString pickFile(QWidget *parent, const QString &title, const std::string &filter,
                  const QString &initialName, const QString &folder, bool existingOnly)
 {
-    QStringList filters;
-    for (const std::string &nameFilter : toDialogNameFilters(filter))
-        filters.append(toQString(nameFilter));
     const bool proposed = !initialName.isEmpty() && !initialName.contains(QLatin1Char('*'));
     const HostPath chosen =
         chooseHostPath(parent,
                        {.caption = title,
                         .start = HostPath::fromNative(toUtf8(folder)),
-                        .nameFilters = filters,
+                        .nameFilters = fileTypeFilters(filter),
                         .pick = existingOnly ? HostFileRequest::Pick::ExistingFile
                                              : HostFileRequest::Pick::AnyFile,
                         .proposedName = proposed ? initialName : QString(),

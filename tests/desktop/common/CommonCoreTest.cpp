@@ -10,11 +10,16 @@
 
 namespace {
 
-std::string joined(const std::vector<std::string> &filters)
+// "description {mask mask};;..." of the choices.
+std::string joined(const std::vector<pm::DialogNameFilter> &filters)
 {
     std::string text;
-    for (const std::string &filter : filters)
-        text += (text.empty() ? "" : ";;") + filter;
+    for (const pm::DialogNameFilter &filter : filters) {
+        text += (text.empty() ? "" : ";;") + filter.description + " {";
+        for (std::size_t i = 0; i < filter.masks.size(); ++i)
+            text += (i == 0 ? "" : " ") + filter.masks[i];
+        text += "}";
+    }
     return text;
 }
 
@@ -28,23 +33,52 @@ TEST(FileFilters, ProductFiltersBecomeDialogFilters)
         const char *why;
     } cases[] = {
         {"Project Files (*.pmr)|*.pmr|All files (*.*)|*.*||",
-         "Project Files (*.pmr);;All files (*.*)", "pmr", "descriptions that name their masks stay"},
-        {"Text|*.txt|", "Text (*.txt)", "txt", "a bare description gets its masks"},
-        {"Images|*.bmp;*.jpg; *.png|", "Images (*.bmp *.jpg *.png)", "bmp",
-         "masks of one pair are separated by blanks"},
-        {"Images (bmp, jpg)|*.bmp;*.jpg|", "Images (bmp, jpg) (*.bmp *.jpg)", "bmp",
-         "brackets that are no mask list get the masks after them"},
-        {"Any|*.*||", "Any (*.*)", "", "no single extension: no suffix"},
-        {"Setup|setup*.exe|", "Setup (setup*.exe)", "", "a mask with a name part gives no suffix"},
-        {"Pictures|*.jp?|", "Pictures (*.jp?)", "", "a wildcard extension gives no suffix"},
+         "Project Files (*.pmr) {*.pmr};;All files (*.*) {*.*}", "pmr",
+         "descriptions stay as they stand"},
+        {"Text Files (*.txt;*.text)|*.txt;*.text|", "Text Files (*.txt;*.text) {*.txt *.text}",
+         "txt", "a description that names its masks is not given them again"},
+        {"Text|*.txt|", "Text {*.txt}", "txt", "a bare description"},
+        {"Images|*.bmp;*.jpg; *.png|", "Images {*.bmp *.jpg *.png}", "bmp",
+         "masks of one pair are separated by \";\", blanks around them go"},
+        {"Images (bmp, jpg)|*.bmp;*.jpg|", "Images (bmp, jpg) {*.bmp *.jpg}", "bmp",
+         "brackets that are no mask list stay in the description"},
+        {"\t\tExecutable Files (.exe;.dll)|*.exe;*.dll|\t\t|",
+         "Executable Files (.exe;.dll) {*.exe *.dll}", "exe",
+         "tabs that line pairs up are no description"},
+        {"Any|*.*||", "Any {*.*}", "", "no single extension: no suffix"},
+        {"Setup|setup*.exe|", "Setup {setup*.exe}", "", "a mask with a name part gives no suffix"},
+        {"Pictures|*.jp?|", "Pictures {*.jp?}", "", "a wildcard extension gives no suffix"},
         {"|*.ini|", "", "", "an empty description ends the list"},
-        {"Nothing||", "Nothing (*)", "", "no mask: every file"},
-        {"Project (*.pmr)|*.pmr||Ignored|*.x|", "Project (*.pmr)", "pmr", "\"||\" ends the list"},
+        {"Nothing||", "Nothing {*}", "", "no mask: every file"},
+        {"Project (*.pmr)|*.pmr||Ignored|*.x|", "Project (*.pmr) {*.pmr}", "pmr",
+         "\"||\" ends the list"},
         {"", "", "", "no filter"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(joined(pm::toDialogNameFilters(c.product)), c.dialog) << c.why;
         EXPECT_EQ(pm::defaultSuffixOf(c.product), c.suffix) << c.why;
+    }
+}
+
+TEST(FileFilters, AWindowsTextShowsAsWrittenAndListsItsLastBrackets)
+{
+    const struct
+    {
+        const char *text;
+        const char *choice;
+        const char *why;
+    } cases[] = {
+        {"All Files (*)", "All Files (*) {*}", "one mask"},
+        {"Visual Basic Projects (*.vbp *.VBP)", "Visual Basic Projects (*.vbp *.VBP) {*.vbp *.VBP}",
+         "masks separated by blanks"},
+        {"Text Files (*.txt;*.text)", "Text Files (*.txt;*.text) {*.txt *.text}",
+         "or by \";\", as the product writes them"},
+        {"Images (bmp) (*.bmp)", "Images (bmp) (*.bmp) {*.bmp}", "the last brackets list"},
+        {"*.txt", "*.txt {*.txt}", "a text without brackets is its masks"},
+        {"", " {*}", "nothing: every file"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(joined({pm::dialogNameFilterOf(c.text)}), c.choice) << c.why;
     }
 }
 

@@ -486,6 +486,161 @@ TEST(FileDialogs, ListingAFolderOpensNoneOfItsFiles)
     }
 }
 
+// The print dialog's output-file field completes with a model of the files
+// of the author's home, which Qt makes behind the program's back as the
+// dialog is made. Listing the home opens none of its files, however far the
+// list is read (as its completion would show it): another user who puts a
+// named pipe in the place of a file the home links to would hold the
+// designer for good at that open.
+TEST(FileDialogs, ThePrintDialogListsTheHomeOpeningNoneOfItsFiles)
+{
+    pm::test::TempDir temp;
+    pm::test::FilesOpenedWatch watch;
+    std::string why;
+    const std::string home = watchedTeamFolder(temp, watch, 1, why);
+    if (home.empty())
+        GTEST_SKIP() << "no file can be watched here: " << why;
+    const pm::test::ScopedEnv homeFolder("HOME", home);
+
+    QPrinter printer;
+    int models = 0;
+    ModalDialogDriver look([&](QWidget &window) {
+        auto *dialog = qobject_cast<QPrintDialog *>(&window);
+        ASSERT_NE(dialog, nullptr);
+        for (QFileSystemModel *files : dialog->findChildren<QFileSystemModel *>()) {
+            ++models;
+            const FolderListed listed(files, home);
+            // Listed anew, should Qt have listed it before this look.
+            files->setRootPath(QString());
+            files->setRootPath(pm::toQString(home));
+            ASSERT_TRUE(listed.wait());
+            // Every row with its icon and its kind, as a completion shows them.
+            const QModelIndex folder = files->index(pm::toQString(home));
+            for (int row = 0; row < files->rowCount(folder); ++row) {
+                for (int column = 0; column < files->columnCount(folder); ++column) {
+                    const QModelIndex at = files->index(row, column, folder);
+                    (void)files->data(at, Qt::DecorationRole);
+                    (void)files->data(at, Qt::DisplayRole);
+                }
+            }
+            pm::test::processPendingEvents();
+        }
+        dialog->reject();
+    });
+    EXPECT_FALSE(pm::choosePrinter(printer, nullptr, QAbstractPrintDialog::PrintPageRange));
+    ASSERT_TRUE(look.ran());
+    EXPECT_GT(models, 0) << "the file field's model of Qt's is read";
+    EXPECT_EQ(openedIn(watch, home), std::vector<std::string>());
+}
+
+std::string joinedText(const QStringList &texts)
+{
+    return texts.join(QLatin1Char('|')).toStdString();
+}
+
+// The names the dialog's list shows in the folder it shows, sorted.
+QStringList listedNames(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    QStringList names;
+    if (view == nullptr)
+        return names;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+        names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+// Every way a window asks for a file gives the same list of file types: each
+// as it is written, and each listing what its masks choose as the program's
+// masks do, case ignored: "*.*" lists the names without a dot too (LICENSE,
+// README), and "setup.*" the bare "setup".
+TEST(FileDialogs, EachFileTypeShowsAsWrittenAndListsWhatItsMasksChoose)
+{
+    pm::test::TempDir temp;
+    for (const char *name : {"LICENSE", "README", "notes.txt", "Guide.TXT", "changes.text",
+                             "app.exe", "setup", "setup.ini", "setupx"})
+        pm::test::writeBytes(temp.file(name), "x");
+    const pm::HostPath folder = pm::HostPath::fromNative(temp.path());
+    const char *const product =
+        "Text Files (*.txt;*.text)|*.txt;*.text|Setup|setup.*|All Files (*.*)|*.*||";
+    const QStringList everything = {QStringLiteral("Guide.TXT"), QStringLiteral("LICENSE"),
+                                    QStringLiteral("README"),    QStringLiteral("app.exe"),
+                                    QStringLiteral("changes.text"), QStringLiteral("notes.txt"),
+                                    QStringLiteral("setup"),     QStringLiteral("setup.ini"),
+                                    QStringLiteral("setupx")};
+    const QList<QStringList> listed = {
+        {QStringLiteral("Guide.TXT"), QStringLiteral("changes.text"), QStringLiteral("notes.txt")},
+        {QStringLiteral("setup"), QStringLiteral("setup.ini")},
+        everything,
+    };
+    pm::QtUserInteraction interaction;
+    const struct
+    {
+        const char *which;
+        std::function<void()> open;
+        QStringList shown;
+    } rows[] = {
+        {"the core's Open with the product's filter",
+         [&] { (void)interaction.chooseFile("Open", folder, product, false); },
+         {QStringLiteral("Text Files (*.txt;*.text)"), QStringLiteral("Setup"),
+          QStringLiteral("All Files (*.*)")}},
+        {"the core's Save As with the product's filter",
+         [&] { (void)interaction.chooseFile("Save As", folder, product, true); },
+         {QStringLiteral("Text Files (*.txt;*.text)"), QStringLiteral("Setup"),
+          QStringLiteral("All Files (*.*)")}},
+        {"a window's request with the product's filter",
+         [&] {
+             (void)pm::chooseHostPath(nullptr,
+                                      {.start = folder, .nameFilters = pm::fileTypeFilters(product)});
+         },
+         {QStringLiteral("Text Files (*.txt;*.text)"), QStringLiteral("Setup"),
+          QStringLiteral("All Files (*.*)")}},
+        {"a window's request written as Qt writes it",
+         [&] {
+             (void)pm::chooseHostPath(nullptr, {.start = folder,
+                                                .nameFilters = {QStringLiteral("Text Files (*.txt *.text)"),
+                                                                QStringLiteral("Setup (setup.*)"),
+                                                                QStringLiteral("All Files (*.*)")}});
+         },
+         {QStringLiteral("Text Files (*.txt *.text)"), QStringLiteral("Setup (setup.*)"),
+          QStringLiteral("All Files (*.*)")}},
+    };
+    for (const auto &row : rows) {
+        QStringList shown;
+        QList<QStringList> seen;
+        ModalDialogDriver look([&](QWidget &window) {
+            auto *dialog = qobject_cast<pm::ProgramFileDialog *>(&window);
+            ASSERT_NE(dialog, nullptr) << row.which;
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr) << row.which;
+            for (int i = 0; i < types->count(); ++i)
+                shown << types->itemText(i);
+            EXPECT_EQ(joinedText(dialog->nameFilters()), joinedText(shown)) << row.which;
+            // The author goes down the list of types, reading what each lists.
+            for (int i = 0; i < types->count(); ++i) {
+                if (i > 0) {
+                    types->setFocus();
+                    pm::test::pressKey(*types, Qt::Key_Down);
+                }
+                EXPECT_EQ(dialog->selectedNameFilter().toStdString(), shown.value(i).toStdString())
+                    << row.which;
+                const QStringList expected = listed.value(i);
+                (void)QTest::qWaitFor([&] { return listedNames(*dialog) == expected; },
+                                      pm::test::kEventGuardMs);
+                seen << listedNames(*dialog);
+            }
+            dialog->reject();
+        });
+        row.open();
+        ASSERT_TRUE(look.ran()) << row.which;
+        EXPECT_EQ(joinedText(shown), joinedText(row.shown)) << row.which;
+        ASSERT_EQ(seen.size(), listed.size()) << row.which;
+        for (qsizetype i = 0; i < listed.size(); ++i)
+            EXPECT_EQ(joinedText(seen[i]), joinedText(listed[i])) << row.which << ": " << i;
+    }
+}
+
 // Read-only stays on while the dialog shows, though its "options" be set by
 // name then: the list's menu offers no Delete and no Rename, and its New
 // Folder is the program's own, made through the folder shown.

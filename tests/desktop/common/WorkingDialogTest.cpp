@@ -1,5 +1,6 @@
 #include "desktop/common/controls/CHistoryEdit.h"
 #include "desktop/common/dialogs/CWorkingWithCancelDlg.h"
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 #include "desktop/common/interaction/MessageBoxes.h"
 #include "desktop/common/interaction/QtFolderPicker.h"
 #include "desktop/common/interaction/QtText.h"
@@ -337,13 +338,17 @@ TEST(QtUserInteraction, FileChoiceUsesTheConvertedFiltersAndSuffix)
     pm::QtUserInteraction ui;
     QStringList filters;
     ModalDialogDriver driver(
-        choose(QStringLiteral("notes"), [&](QFileDialog &files) { filters = files.nameFilters(); }));
+        choose(QStringLiteral("notes"), [&](QFileDialog &files) {
+            // The types as the author reads them.
+            if (auto *program = qobject_cast<pm::ProgramFileDialog *>(&files))
+                filters = program->nameFilters();
+        }));
     const std::string chosen =
         ui.chooseFile("Save As", pm::HostPath::fromNative(dir.path() + "/Untitled.pmr"),
                       "Text|*.txt|All files (*.*)|*.*||", true)
             .native();
     EXPECT_TRUE(driver.ran());
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("Text (*.txt)"), QStringLiteral("All files (*.*)")}));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Text"), QStringLiteral("All files (*.*)")}));
     EXPECT_EQ(chosen, dir.path() + "/notes.txt");
 
     ModalDialogDriver cancel([](QWidget &dialog) { static_cast<QDialog &>(dialog).reject(); });

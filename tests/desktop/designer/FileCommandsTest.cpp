@@ -1060,8 +1060,9 @@ TEST(FileDialogs, TheAddFilesDialogsModesAndFilters)
     fs::create_directories(t.f.file("empty"));
     CAddTreeFileDialog dialog(pm::toQString(BuiltInAddFilesFilter()), t.frame.get());
     EXPECT_EQ(dialog.nameFilters().size(), 5);
-    EXPECT_EQ(dialog.nameFilters().front(), QStringLiteral("All Files (*)"));
-    EXPECT_EQ(dialog.nameFilters()[1], QStringLiteral("Executable Files (*.exe *.dll *.ocx)"));
+    // Each type as it is written; "*.*" lists every file.
+    EXPECT_EQ(dialog.nameFilters().front(), QStringLiteral("All Files (*.*)"));
+    EXPECT_EQ(dialog.nameFilters()[1], QStringLiteral("Executable Files (.exe;.dll;.ocx)"));
     dialog.setDirectory(pm::toQString(t.f.file("empty")));
     dialog.m_nAddMode = 2;
     ModalDialogDriver look([&](QWidget &) {

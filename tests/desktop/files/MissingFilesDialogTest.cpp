@@ -5,6 +5,7 @@
 #include "support/ui/ModalDialogDriver.h"
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 #include "desktop/common/interaction/QtText.h"
 #include "desktop/files/missing/CMissingFilesDialog.h"
 
@@ -85,7 +86,9 @@ TEST_F(MissingFilesDialogTest, LocatingOneFileRepairsEveryFileOfItsFolder)
         EXPECT_EQ(files->windowTitle(), QStringLiteral("Locate File"));
         EXPECT_EQ(QDir(files->directory()).absolutePath(),
                   QDir(pm::toQString(pm::MissingFilesRepair::StartFolder())).absolutePath());
-        EXPECT_EQ(files->nameFilters(), QStringList{QStringLiteral("gamma.dll (gamma.dll)")});
+        auto *program = qobject_cast<pm::ProgramFileDialog *>(files);
+        ASSERT_NE(program, nullptr);
+        EXPECT_EQ(program->nameFilters(), QStringList{QStringLiteral("gamma.dll (gamma.dll)")});
         pm::test::selectFileAsUser(*files, chosen);
         QMetaObject::invokeMethod(files, "accept");
     });

@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 #include "desktop/projectfiles/CStartupDialog.h"
 #include "desktop/projectfiles/ProjectFileController.h"
 #include "foundation/files/SettingsProfile.h"
@@ -196,7 +197,7 @@ TEST_F(ProjectFiles, TheStartUpDialogsBrowseOffersEachEarlierVersionsProjects)
     bool chose = false;
     pm::test::ModalDialogDriver startup([&](QWidget &running) {
         pm::test::ModalDialogDriver files([&](QWidget &shown) {
-            auto *fileDialog = qobject_cast<QFileDialog *>(&shown);
+            auto *fileDialog = qobject_cast<pm::ProgramFileDialog *>(&shown);
             ASSERT_NE(fileDialog, nullptr);
             title = fileDialog->windowTitle();
             filters = fileDialog->nameFilters();

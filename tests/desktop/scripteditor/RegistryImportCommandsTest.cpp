@@ -4,6 +4,7 @@
 #include "foundation/system/WinePrefix.h"
 #include "foundation/text/LuaStrings.h"
 #include "desktop/common/dialogs/CWorkingWithCancelDlg.h"
+#include "desktop/common/dialogs/ProgramFileDialog.h"
 #include "desktop/common/interaction/QtUserInteraction.h"
 
 #include "support/TestSupport.h"
@@ -83,7 +84,9 @@ std::function<void(QWidget &)> chooseRegFile(const std::string &path)
     return [path](QWidget &dialog) {
         auto *files = qobject_cast<QFileDialog *>(&dialog);
         ASSERT_NE(files, nullptr);
-        EXPECT_EQ(files->nameFilters().value(0).toStdString(), "Registration Entries (*.reg)");
+        auto *program = qobject_cast<pm::ProgramFileDialog *>(files);
+        ASSERT_NE(program, nullptr);
+        EXPECT_EQ(program->nameFilters().value(0).toStdString(), "Registration Entries (*.reg)");
         pm::test::selectFileAsUser(*files, QString::fromStdString(path));
         static_cast<QDialog *>(files)->accept();
     };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(MatchWildcard, NamesAgainstPatterns)
 {
@@ -62,6 +63,27 @@ TEST(MatchWildcard, NamesAgainstPatterns)
         EXPECT_EQ(MatchWildcard(row.name, row.pattern), row.matches)
             << row.name << " / " << row.pattern << ": " << row.why;
     }
+}
+
+// A kit without the Windows rule of a trailing ".*" (the file dialog's list)
+// is given masks that list the same names.
+TEST(MatchWildcard, MasksForAMatcherWithoutTheTrailingDotRule)
+{
+    const struct
+    {
+        const char *mask;
+        std::vector<std::string> masks;
+        const char *why;
+    } rows[] = {
+        {"*.*", {"*"}, "every name, README too"},
+        {"setup.*", {"setup.*", "setup"}, "the bare stem as well"},
+        {"*.txt", {"*.txt"}, "no trailing .*"},
+        {"*", {"*"}, "every name already"},
+        {".*", {".*"}, "no stem to list alone"},
+        {"a.b.*", {"a.b.*", "a.b"}, "only the last .* goes"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(MasksWithoutTrailingDotRule(row.mask), row.masks) << row.mask << ": " << row.why;
 }
 
 TEST(FileMask, CheckMaskTextCodes)

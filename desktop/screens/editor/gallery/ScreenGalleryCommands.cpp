@@ -22,7 +22,7 @@ namespace {
 constexpr char kPreferences[] = "Preferences";
 constexpr char kLastFolder[] = "LastExportedLanguageFolder";
 
-QStringList xmlFilters()
+pm::FileTypeFilters xmlFilters()
 {
     return {QStringLiteral("XML files (*.xml)"), QStringLiteral("All files (*.*)")};
 }

@@ -61,12 +61,10 @@ void CCustCtrlScrollingTextPropDlg::UpdateSourceControls()
 QString CCustCtrlScrollingTextPropDlg::chooseFile()
 {
     const pm::ControlFieldValue *html = Values().Find("IsHTML");
-    QStringList filters;
-    for (const std::string &filter :
-         pm::toDialogNameFilters(pm::scrollingTextFileFilter(html && html->number == 1)))
-        filters.push_back(pm::toQString(filter));
-    const pm::HostPath chosen =
-        pm::chooseHostPath(this, {.caption = QStringLiteral("Open"), .nameFilters = filters});
+    const pm::HostPath chosen = pm::chooseHostPath(
+        this, {.caption = QStringLiteral("Open"),
+               .nameFilters = pm::fileTypeFilters(
+                   pm::scrollingTextFileFilter(html && html->number == 1))});
     return pm::toQString(chosen.native());
 }
 

@@ -123,15 +123,12 @@ int CSlideImageListCtrl::AddDroppedPaths(const std::vector<std::string> &paths)
 
 QStringList CSlideImageListCtrl::chooseImages(bool several)
 {
-    QStringList filters;
-    for (const std::string &filter : pm::toDialogNameFilters(pm::kSlideImageFilter))
-        filters.push_back(pm::toQString(filter));
     using Pick = pm::HostFileRequest::Pick;
     QStringList chosen;
     for (const pm::HostPath &path :
          pm::chooseHostPaths(this,
                              {.caption = pm::toQString(pm::kSlideImageDialogTitle),
-                             .nameFilters = filters,
+                             .nameFilters = pm::fileTypeFilters(pm::kSlideImageFilter),
                              .pick = several ? Pick::ExistingFiles : Pick::ExistingFile}))
         chosen.push_back(pm::toQString(path.native()));
     return chosen;

@@ -69,10 +69,9 @@ HostPath CScreenPropsScrollingText::BrowseFolder(const std::string &typedPath) c
 std::string CScreenPropsScrollingText::chooseFile(const QString &caption, bool htmlFirst,
                                                   const HostPath &folder)
 {
-    QStringList filters;
-    for (const std::string &filter : toDialogNameFilters(htmlFirst ? kHtmlFirst : kTextFirst))
-        filters << toQString(filter);
-    return chooseHostPath(this, {.caption = caption, .start = folder, .nameFilters = filters})
+    return chooseHostPath(this, {.caption = caption,
+                                 .start = folder,
+                                 .nameFilters = fileTypeFilters(htmlFirst ? kHtmlFirst : kTextFirst)})
         .native();
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/images/ImageFiles.h"
 #include "foundation/images/PixelImage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -394,6 +396,83 @@ TEST(ImagePreviewFileDialog, APictureThroughAnotherUsersLinkIsNotPreviewedAndIsT
     dialog.OnFileNameChange(QString::fromStdString(linked.ownLink));
     EXPECT_TRUE(dialog.IsLoaded());
     EXPECT_EQ(dialog.WidthLabel()->text(), QStringLiteral("Width: 40"));
+}
+
+// Moving onto a folder's row, clicked or with the arrow keys, previews
+// nothing and reads nothing of it, though the folder be another user's link
+// in a team folder; a picture chosen through that link is refused and told.
+TEST(ImagePreviewFileDialog, AFolderRowIsNotPreviewedThoughItIsAnotherUsersLink)
+{
+    PreviewProfile profile;
+    pm::test::TempDir dir;
+    const std::string own = dir.file("own");
+    std::filesystem::create_directories(own);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(QString::fromStdString(own + "/made.png"), "PNG"));
+    const std::string team = dir.file("team");
+    pm::test::makeSharedFolder(team);
+    std::filesystem::create_directories(team + "/plain");
+    std::string why;
+    if (!pm::test::makeOthersLink(own, team + "/work", why))
+        GTEST_SKIP() << why;
+    CImagePreviewFileDlg dialog(true, {}, QStringLiteral("*.png"),
+                                "Pictures|*.png|All Files (*.*)|*.*||");
+    dialog.setViewMode(QFileDialog::List);
+    dialog.setDirectory(QString::fromStdString(team));
+    int told = 0;
+    pm::test::ModalDialogDriver look([&](QWidget &) {
+        auto *list = dialog.findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_TRUE(list != nullptr && list->isVisible());
+        QModelIndex work;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                    const QModelIndex at = list->model()->index(row, 0, list->rootIndex());
+                    if (at.data().toString() == QStringLiteral("work"))
+                        work = at;
+                }
+                return work.isValid();
+            },
+            pm::test::kEventGuardMs));
+        // Every message that comes is answered and counted.
+        QTimer messages;
+        messages.setInterval(10);
+        QObject::connect(&messages, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++told;
+                box->done(QMessageBox::Ok);
+            }
+        });
+        messages.start();
+        list->scrollTo(work);
+        pm::test::clickAsUser(*list->viewport(), list->visualRect(work).center());
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down})
+            pm::test::pressKey(*list, key);
+        pm::test::processPendingEvents();
+        EXPECT_TRUE(dialog.selectedFiles().contains(QString::fromStdString(team + "/work")) ||
+                    dialog.selectedFiles().contains(QString::fromStdString(team + "/plain")))
+            << "the author moved over the folders";
+        EXPECT_FALSE(dialog.IsLoaded());
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_TRUE(look.ran());
+    EXPECT_EQ(told, 0) << "no message for a folder";
+
+    // The picture through that link is refused, once.
+    QString refusal;
+    {
+        pm::test::ModalDialogDriver box([&](QWidget &shown) {
+            if (auto *message = qobject_cast<QMessageBox *>(&shown))
+                refusal = message->text();
+            pm::test::clickButton(shown, QStringLiteral("OK"));
+        });
+        dialog.OnFileNameChange(QString::fromStdString(team + "/work/made.png"));
+        EXPECT_TRUE(box.ran());
+    }
+    EXPECT_TRUE(refusal.contains(QStringLiteral("belongs to another user"))) << refusal.toStdString();
+    EXPECT_FALSE(dialog.IsLoaded());
 }
 
 // Pictures of every kind the image filter offers, written by the program's
