@@ -440,6 +440,9 @@ class CheckLayersTest(unittest.TestCase):
          'spelling'),
         ('project', 'int fd = open(path, O_CRE\\\nAT);', ['O_CREAT']),
         ('project', '#define W O_WRONLY\nint fd = open(path, W);', ['O_WRONLY']),
+        # A macro's name is no declaration of what its body names, nor a scope of ours.
+        ('project', '#define GONE unlink\nGONE(path);', ['unlink']),
+        ('project', '#define MOVE ::rename\nMOVE(a, b);', ['rename']),
         ('project', 'syscall(SYS_unlink, path);', ['syscall'], 3, 'spelling'),
         ('project', 'auto gone = dlsym(RTLD_DEFAULT, "unlink");', ['dlsym'], 3, 'spelling'),
         ('ui/files', 'QLibrary("c").resolve("unlink");', ['QLibrary'], 3, 'spelling'),
