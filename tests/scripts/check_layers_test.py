@@ -440,6 +440,9 @@ class CheckLayersTest(unittest.TestCase):
          'spelling'),
         ('project', 'int fd = open(path, O_CRE\\\nAT);', ['O_CREAT']),
         ('project', '#define W O_WRONLY\nint fd = open(path, W);', ['O_WRONLY']),
+        # A macro's name is no declaration of what its body names, nor a scope of ours.
+        ('project', '#define GONE unlink\nGONE(path);', ['unlink']),
+        ('project', '#define MOVE ::rename\nMOVE(a, b);', ['rename']),
         ('project', 'syscall(SYS_unlink, path);', ['syscall'], 3, 'spelling'),
         ('project', 'auto gone = dlsym(RTLD_DEFAULT, "unlink");', ['dlsym'], 3, 'spelling'),
         ('ui/files', 'QLibrary("c").resolve("unlink");', ['QLibrary'], 3, 'spelling'),
@@ -543,7 +546,12 @@ class CheckLayersTest(unittest.TestCase):
          ['png_image_begin_read_from_file']),
         ('project', 'GifFileType *gif = DGifOpenFileName(path, &error);', ['DGifOpenFileName']),
         ('project', 'Hunhandle *speller = Hunspell_create(aff, dic);', ['Hunspell_create']),
+        ('project', 'Hunhandle *speller = Hunspell_create_key(aff, dic, key);',
+         ['Hunspell_create_key']),
         ('project', 'speller->add_dic(path);', ['add_dic']),
+        ('project', 'Hunspell_add_dic(speller, path);', ['Hunspell_add_dic']),
+        # The base library gives scripts dofile and loadfile, which read by path.
+        ('project', 'luaL_requiref(state, "_G", luaopen_base, 1);', ['luaopen_base']),
         ('project', 'FT_Attach_File(face, path);', ['FT_Attach_File']),
         ('project', 'FcConfigParseAndLoad(config, path, FcTrue);', ['FcConfigParseAndLoad']),
         ('project', 'FcFileScan(fonts, folders, nullptr, blanks, path, FcTrue);',
@@ -557,15 +565,45 @@ class CheckLayersTest(unittest.TestCase):
          ['zip_source_file']),
         ('project', 'zip_source_file_create(path, 0, -1, &error);', ['zip_source_file_create']),
         ('project', 'auto parsed = document.load_file(path);', ['load_file']),
+        ('project', 'pugi::xml_document document;\nauto parsed = document.load_file(path);',
+         ['load_file'], 4),
+        ('project', 'auto reading = &pugi::xml_document::load_file;', ['load_file']),
+        # pugixml's load_file, where no class of ours declares it or the object may be
+        # another's: a class that takes it from pugixml, a class nested in one that does, a
+        # variable declared with pugixml's type too.
+        ('project', 'struct Settings : pugi::xml_document {};\nSettings settings;\n'
+                    'settings.load_file(path);', ['load_file'], 5),
+        ('project', 'struct Outer : pugi::xml_document {\n'
+                    '    struct Inner { bool load_file(const char *path); };\n};\n'
+                    'Outer outer;\nouter.load_file(path);', ['load_file'], 7),
+        ('project', 'struct Loader { bool load_file(const char *path); };\nLoader loader;\n'
+                    'if (path) {\n    pugi::xml_document loader;\n    loader.load_file(path);\n}',
+         ['load_file'], 7),
         ('project', 'OSSL_STORE_CTX *store = OSSL_STORE_open(uri, nullptr, nullptr, nullptr, '
                     'nullptr);', ['OSSL_STORE_open']),
         ('project', 'CONF_modules_load_file(path, nullptr, 0);', ['CONF_modules_load_file']),
         ('project', 'X509_STORE_load_file(store, path);', ['X509_STORE_load_file']),
         ('project', 'X509_LOOKUP *lookup = X509_STORE_add_lookup(store, X509_LOOKUP_file());',
          ['X509_LOOKUP_file']),
+        ('project', 'X509_load_cert_file(lookup, path, X509_FILETYPE_PEM);',
+         ['X509_load_cert_file']),
+        ('project', 'X509_load_crl_file(lookup, path, X509_FILETYPE_PEM);',
+         ['X509_load_crl_file']),
+        ('project', 'X509_load_cert_crl_file(lookup, path, X509_FILETYPE_PEM);',
+         ['X509_load_cert_crl_file']),
+        ('project', 'OPENSSL_INIT_set_config_filename(settings, path);',
+         ['OPENSSL_INIT_set_config_filename']),
         # curl's options that name a file or a folder by its path, and a file:// address.
         ('project', 'set(CURLOPT_CAINFO, m_caFile.c_str());', ['CURLOPT_CAINFO']),
         ('project', 'curl_easy_setopt(curl, CURLOPT_CAPATH, folder);', ['CURLOPT_CAPATH']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_CAPATH, "/etc/ssl/certs");',
+         ['CURLOPT_CAPATH']),
+        ('project', 'const CURLoption option = CURLOPT_CAPATH;\n'
+                    'curl_easy_setopt(curl, option, nullptr);', ['CURLOPT_CAPATH']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_PINNEDPUBLICKEY, path);',
+         ['CURLOPT_PINNEDPUBLICKEY']),
+        ('project', 'curl_easy_setopt(curl, CURLOPT_PROXY_PINNEDPUBLICKEY, path);',
+         ['CURLOPT_PROXY_PINNEDPUBLICKEY']),
         ('project', 'curl_easy_setopt(curl, CURLOPT_COOKIEFILE, path);',
          ['CURLOPT_COOKIEFILE']),
         ('project', 'curl_easy_setopt(curl, CURLOPT_SSLCERT, path);', ['CURLOPT_SSLCERT']),
@@ -578,6 +616,7 @@ class CheckLayersTest(unittest.TestCase):
         ('project', 'curl_easy_setopt(curl, CURLOPT_URL, "file:///etc/passwd");', ['file://']),
         ('project', 'std::string address = "FILE://" + path;', ['file://']),
         ('project', 'const char *address = R"(file://)";', ['file://']),
+        ('project', 'tell("Opening file:///etc/passwd");', ['file://']),
         # Qt's readers by path.
         ('ui/files', 'QFileInfo info(path);', ['QFileInfo']),
         ('ui/files', 'bool there = QFileInfo::exists(path);', ['QFileInfo']),
@@ -596,6 +635,7 @@ class CheckLayersTest(unittest.TestCase):
         ('ui/files', 'auto *icon = new QIcon(QDir(folder).filePath(name));', ['QIcon(file name)']),
         ('ui/files', 'auto loading = &QPixmap::load;', ['QPixmap::load']),
         ('ui/files', 'QFontDatabase::addApplicationFont(path);', ['addApplicationFont']),
+        ('ui/files', 'QMimeType type = QMimeDatabase().mimeTypeForUrl(url);', ['mimeTypeForUrl']),
     ]
 
     def expect_named(self, table):
@@ -678,6 +718,16 @@ class CheckLayersTest(unittest.TestCase):
             bool local = scheme == "file" || address.starts_with("https://");
             const char *profile = "profile://default";
             bool loaded = loadFile(path) && m_load_file;
+            // A folder of certificates turned off names none; a message may mention a scheme.
+            curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+            set(CURLOPT_CAPATH, nullptr);
+            tell("Addresses such as file:// are not opened.");
+            // A class's own member that pugixml's reader shares a name with.
+            class Loader { public: bool load_file(const HostPath &path); };
+            bool Loader::load_file(const HostPath &path) { return !path.empty(); }
+            Loader loader;
+            bool ready = loader.load_file(path);
+            void reload(Loader &given, Loader *shared) { given.load_file(a); shared->load_file(b); }
             """)
         qt = textwrap.dedent(r"""
             #include <QTemporaryFile>
