@@ -2,7 +2,9 @@
 
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
+#include "foundation/text/CaseFold.h"
 #include "foundation/text/EnglishTime.h"
+#include "foundation/text/WindowsFileNames.h"
 #include "platform/Clock.h"
 #include "project/build/CBuildConfigManager.h"
 #include "project/variables/CSessionVariableManager.h"
@@ -188,16 +190,23 @@ std::string newDependencyModuleProblem(std::string_view name)
 
 std::string newThemeNameProblem(std::string_view name,
                                 const std::vector<std::string> &themeFolders,
-                                const std::function<bool(const std::string &)> &exists)
+                                const FolderNames &folderNames)
 {
     if (name.empty())
         return "Theme name cannot be empty.";
+    // The theme's folder is the name as Windows takes it: without the dots
+    // and spaces that end it and without regard to case. A name of nothing
+    // else names the themes folder itself.
+    const std::string_view made = windowsMadeName(name);
+    bool taken = made.empty();
     for (const std::string &folder : themeFolders) {
-        if (folder.empty())
+        if (taken || folder.empty())
             continue;
-        if (exists(withoutTrailingSeparators(folder) + "/" + std::string(name)))
-            return "A theme with that name already exists. Choose a unique theme name.";
+        for (const std::string &held : folderNames(withoutTrailingSeparators(folder)))
+            taken = taken || equalsNoCase(windowsMadeName(held), made);
     }
+    if (taken)
+        return "A theme with that name already exists. Choose a unique theme name.";
     const std::string_view forbidden = "\\/:*?\"<>|";
     if (name.find_first_of(forbidden) != std::string_view::npos)
         return "Theme name cannot contain characters: " + std::string(forbidden);
