@@ -9,9 +9,6 @@
 #include "project/build/CBuildConfigManager.h"
 #include "project/variables/CSessionVariableManager.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace pm {
 
 namespace {
@@ -21,15 +18,6 @@ const char kExists[] = "That session variable already exists.";
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                  return std::tolower(static_cast<unsigned char>(x))
-                         == std::tolower(static_cast<unsigned char>(y));
-              });
 }
 
 std::string withoutTrailingSeparators(std::string folder)
@@ -177,7 +165,7 @@ std::string newBuildConfigProblem(const CBuildConfigManager &configs, std::strin
     if (name.empty())
         return "Build configuration name cannot be empty.";
     for (const auto &config : configs.GetConfigs()) {
-        if (sameIgnoringCase(config->m_Name, name))
+        if (equalsNoCase(config->m_Name, name))
             return "That build configuration name is already used. Pick a unique name.";
     }
     return {};

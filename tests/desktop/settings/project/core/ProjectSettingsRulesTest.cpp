@@ -172,8 +172,12 @@ TEST(NamingRules, BuildConfigurationsAndDependencyModules)
 {
     CBuildConfigManager configs;
     configs.AddConfig("Release");
+    configs.AddConfig("Übung");
     EXPECT_EQ(pm::newBuildConfigProblem(configs, ""), "Build configuration name cannot be empty.");
     EXPECT_EQ(pm::newBuildConfigProblem(configs, "release"),
+              "That build configuration name is already used. Pick a unique name.");
+    // Letter case as the program's one case rule takes it, accents too.
+    EXPECT_EQ(pm::newBuildConfigProblem(configs, "übung"),
               "That build configuration name is already used. Pick a unique name.");
     EXPECT_EQ(pm::newBuildConfigProblem(configs, "Debug"), "");
 
