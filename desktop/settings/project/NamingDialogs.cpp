@@ -6,7 +6,7 @@
 #include "desktop/settings/core/project/ProjectSettingsRules.h"
 
 #include "foundation/files/CDirectoryManager.h"
-#include "platform/HostFile.h"
+#include "platform/PathReads.h"
 #include "project/build/CBuildConfigManager.h"
 
 #include <QComboBox>
@@ -105,16 +105,19 @@ CNewThemeName::CNewThemeName(QWidget *parent) : QDialog(parent)
 void CNewThemeName::accept()
 {
     m_strName = m_name->text();
-    // Reached as every read reaches a file: behind another user's link
+    // Listed as every read reaches a folder: behind another user's link
     // nothing is the author's.
-    const auto exists = [](const std::string &path) {
-        return pm::pathExists(pm::HostPath::fromNative(path));
+    const auto names = [](const std::string &folder) {
+        std::vector<std::string> held;
+        if (!pm::listFolderNames(pm::HostPath::fromNative(folder), held).ok())
+            held.clear();
+        return held;
     };
     const std::string problem =
         pm::newThemeNameProblem(pm::toUtf8(m_strName),
                                 {CDirectoryManager::GetFolder(1), CDirectoryManager::GetFolder(2),
                                  CDirectoryManager::GetUserThemes()},
-                                exists);
+                                names);
     if (!problem.empty())
         return refuse(this, m_name, problem, pm::toQString(pm::newThemeNameCaption(problem)));
     QDialog::accept();

@@ -2,13 +2,12 @@
 
 #include "foundation/files/FileSystemInfo.h"
 #include "foundation/files/PathFunctions.h"
+#include "foundation/text/CaseFold.h"
 #include "foundation/text/EnglishTime.h"
+#include "foundation/text/WindowsFileNames.h"
 #include "platform/Clock.h"
 #include "project/build/CBuildConfigManager.h"
 #include "project/variables/CSessionVariableManager.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace pm {
 
@@ -19,15 +18,6 @@ const char kExists[] = "That session variable already exists.";
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                  return std::tolower(static_cast<unsigned char>(x))
-                         == std::tolower(static_cast<unsigned char>(y));
-              });
 }
 
 std::string withoutTrailingSeparators(std::string folder)
@@ -175,7 +165,7 @@ std::string newBuildConfigProblem(const CBuildConfigManager &configs, std::strin
     if (name.empty())
         return "Build configuration name cannot be empty.";
     for (const auto &config : configs.GetConfigs()) {
-        if (sameIgnoringCase(config->m_Name, name))
+        if (equalsNoCase(config->m_Name, name))
             return "That build configuration name is already used. Pick a unique name.";
     }
     return {};
@@ -188,16 +178,23 @@ std::string newDependencyModuleProblem(std::string_view name)
 
 std::string newThemeNameProblem(std::string_view name,
                                 const std::vector<std::string> &themeFolders,
-                                const std::function<bool(const std::string &)> &exists)
+                                const FolderNames &folderNames)
 {
     if (name.empty())
         return "Theme name cannot be empty.";
+    // The theme's folder is the name as Windows takes it: without the dots
+    // and spaces that end it and without regard to case. A name of nothing
+    // else names the themes folder itself.
+    const std::string_view made = windowsMadeName(name);
+    bool taken = made.empty();
     for (const std::string &folder : themeFolders) {
-        if (folder.empty())
+        if (taken || folder.empty())
             continue;
-        if (exists(withoutTrailingSeparators(folder) + "/" + std::string(name)))
-            return "A theme with that name already exists. Choose a unique theme name.";
+        for (const std::string &held : folderNames(withoutTrailingSeparators(folder)))
+            taken = taken || equalsNoCase(windowsMadeName(held), made);
     }
+    if (taken)
+        return "A theme with that name already exists. Choose a unique theme name.";
     const std::string_view forbidden = "\\/:*?\"<>|";
     if (name.find_first_of(forbidden) != std::string_view::npos)
         return "Theme name cannot contain characters: " + std::string(forbidden);

@@ -87,12 +87,17 @@ std::string projectFileTime(std::int64_t unixSeconds);
 // compare without regard to case).
 std::string newBuildConfigProblem(const CBuildConfigManager &configs, std::string_view name);
 std::string newDependencyModuleProblem(std::string_view name);
-// Why a new theme's name is refused, "" when accepted. `exists` says whether
-// a host folder exists; `themeFolders` are the folders themes are found in
-// (the program's, the common and the author's own).
+// The names a host folder holds; none when it cannot be listed.
+using FolderNames = std::function<std::vector<std::string>(const std::string &folder)>;
+// Why a new theme's name is refused, "" when accepted. `themeFolders` are the
+// folders themes are found in (the program's, the common and the author's
+// own): a name is taken when one of them holds a file or folder that Windows
+// takes for the same name (letter case ignored, the dots and spaces that end
+// a name left off), and a name of nothing but dots and spaces is the themes
+// folder itself.
 std::string newThemeNameProblem(std::string_view name,
                                 const std::vector<std::string> &themeFolders,
-                                const std::function<bool(const std::string &)> &exists);
+                                const FolderNames &folderNames);
 // The caption of the theme refusal above.
 std::string newThemeNameCaption(std::string_view problem);
 

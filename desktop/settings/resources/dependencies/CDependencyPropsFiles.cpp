@@ -74,7 +74,9 @@ void CDependencyPropsFiles::OnNew()
 {
     QListWidgetItem *item = editableItem(QString());
     m_files->addItem(item);
-    m_files->setCurrentItem(item);
+    // The new line alone is chosen: Delete takes only what the author sees
+    // chosen, never a line chosen before it.
+    m_files->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
     m_files->editItem(item);
 }
 

@@ -821,6 +821,16 @@ TEST(ThemeProperties, SwitchedOnColoursShowUnderTheirSwitchAndThePreviewHasItsCa
     EXPECT_TRUE(driver.ran());
 }
 
+// The Theme page shown as the sheet shows it, the program's Default theme chosen.
+void showWithDefaultChosen(CAppearanceThemePage &page)
+{
+    page.m_strSelectedTheme = "Default";
+    page.resize(700, 500);
+    page.show();
+    page.OnInitDialog();
+    ASSERT_EQ(page.ThemeList()->currentText(), QStringLiteral("Default"));
+}
+
 // Save As on the Theme page, with a data folder that cannot be written (its
 // common folder a plain file, the folder read-only): the new theme goes to
 // the user folder's themes, is chosen in the list and is found there by the
@@ -846,11 +856,7 @@ TEST(ThemePage, SaveAsWritesTheNewThemeIntoTheUserFolder)
     } restore{data};
 
     CAppearanceThemePage page(*p.doc);
-    page.m_strSelectedTheme = "Default";
-    page.resize(700, 500);
-    page.show();
-    page.OnInitDialog();
-    ASSERT_EQ(page.ThemeList()->currentText(), QStringLiteral("Default"));
+    ASSERT_NO_FATAL_FAILURE(showWithDefaultChosen(page));
     ModalDialogDriver naming([](QWidget &dialog) {
         auto *name = qobject_cast<CNewThemeName *>(&dialog);
         ASSERT_NE(name, nullptr) << dialog.metaObject()->className();
@@ -879,6 +885,56 @@ TEST(ThemePage, SaveAsWritesTheNewThemeIntoTheUserFolder)
     CDesignDoc next(CDesignDoc::Environment{p.app, p.folders});
     ASSERT_NE(next.Workspace().m_Themes.FindTheme("Harbour"), nullptr);
     EXPECT_NE(next.Workspace().m_Themes.FindTheme("Default"), nullptr) << "the program's too";
+}
+
+// Save As with a name Windows takes for the program's Default theme (another
+// letter case, a dot or a space at its end) or for the themes folder itself
+// (spaces only) is refused in the naming dialog, which stays open with the
+// name as typed; Cancel then makes nothing, in the author's folder neither.
+TEST(ThemePage, SaveAsRefusesANameWindowsTakesForAThemeThere)
+{
+    SampleProject p;
+    namespace fs = std::filesystem;
+    CAppearanceThemePage page(*p.doc);
+    ASSERT_NO_FATAL_FAILURE(showWithDefaultChosen(page));
+    const int listed = page.ThemeList()->count();
+    const std::string own = p.folders.GetUserThemesFolder();
+    const auto ownThemes = [&own] {
+        std::vector<std::string> names;
+        if (fs::is_directory(own)) {
+            for (const auto &entry : fs::directory_iterator(own))
+                names.push_back(entry.path().filename().string());
+        }
+        return names;
+    };
+    const std::vector<std::string> before = ownThemes();
+    ModalDialogDriver naming([](QWidget &dialog) {
+        auto *name = qobject_cast<CNewThemeName *>(&dialog);
+        ASSERT_NE(name, nullptr) << dialog.metaObject()->className();
+        for (const QString &typed :
+             {QStringLiteral("default"), QStringLiteral("DEFAULT"), QStringLiteral("Default."),
+              QStringLiteral("Default "), QStringLiteral("   ")}) {
+            SCOPED_TRACE("\"" + typed.toStdString() + "\"");
+            name->NameEdit()->setText(typed);
+            MessageSeen seen;
+            {
+                ModalDialogDriver refusal(answerMessage(seen));
+                EXPECT_TRUE(clickButton(dialog, QStringLiteral("OK")));
+                EXPECT_TRUE(refusal.ran());
+            }
+            EXPECT_EQ(seen.text, QStringLiteral("A theme with that name already exists. Choose "
+                                                "a unique theme name."));
+            EXPECT_EQ(seen.caption, QStringLiteral("Theme Already Exists"));
+            EXPECT_TRUE(name->isVisible());
+            EXPECT_EQ(name->NameEdit()->text(), typed);
+        }
+        EXPECT_TRUE(clickButton(dialog, QStringLiteral("Cancel")));
+    });
+    page.SaveAsButton()->click();
+    EXPECT_TRUE(naming.ran());
+    EXPECT_EQ(page.ThemeList()->count(), listed);
+    EXPECT_EQ(page.ThemeList()->currentText(), QStringLiteral("Default"));
+    EXPECT_EQ(ownThemes(), before);
 }
 
 TEST(ThemeProperties, CancelGivesTheStyleBack)

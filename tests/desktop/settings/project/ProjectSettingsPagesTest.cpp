@@ -643,11 +643,19 @@ TEST(NamingDialogs, DependencyModulesAndThemesRefuseEmptyNames)
         const Message empty = answerMessage([&] { clickOk(d); });
         EXPECT_EQ(empty.text, QStringLiteral("Theme name cannot be empty."));
         EXPECT_EQ(empty.caption, QStringLiteral("Notice"));
-        d.NameEdit()->setText(QStringLiteral("Blue"));
-        const Message taken = answerMessage([&] { clickOk(d); });
-        EXPECT_EQ(taken.text, QStringLiteral("A theme with that name already exists. Choose a "
-                                             "unique theme name."));
-        EXPECT_EQ(taken.caption, QStringLiteral("Theme Already Exists"));
+        // Names Windows takes for the folder "Blue", and a name of spaces
+        // that names the themes folder itself.
+        for (const QString &name :
+             {QStringLiteral("Blue"), QStringLiteral("blue"), QStringLiteral("BLUE"),
+              QStringLiteral("Blue."), QStringLiteral("Blue "), QStringLiteral("   ")}) {
+            SCOPED_TRACE("\"" + name.toStdString() + "\"");
+            d.NameEdit()->setText(name);
+            const Message taken = answerMessage([&] { clickOk(d); });
+            EXPECT_EQ(taken.text, QStringLiteral("A theme with that name already exists. "
+                                                 "Choose a unique theme name."));
+            EXPECT_EQ(taken.caption, QStringLiteral("Theme Already Exists"));
+            EXPECT_TRUE(d.isVisible());
+        }
         d.NameEdit()->setText(QStringLiteral("Blue:Green"));
         EXPECT_EQ(answerMessage([&] { clickOk(d); }).text,
                   QStringLiteral("Theme name cannot contain characters: \\/:*?\"<>|"));

@@ -60,6 +60,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -1162,6 +1163,88 @@ TEST_F(ModuleProperties, CreateAddsANamedModuleAndSelectsIt)
     ASSERT_EQ(modules.size(), 2u);
     EXPECT_EQ(modules[1]->m_Name, "Fonts");
     EXPECT_EQ(page->List()->Core().Rows().selectedRows(), (std::vector<int>{1}));
+}
+
+// A module of the project, its Details opened from the Dependencies page as
+// the author opens them: the row clicked, then Details....
+struct ModuleFiles : Fixture
+{
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        doc = fixture.makeDocument();
+        doc->OnNewDocument();
+        auto runtime = module("Runtime", "The runtime");
+        runtime->m_RuntimeTempFolder = "%TempFolder%\\rt";
+        for (const char *file : {"C:\\rt\\setup.exe", "C:\\rt\\data.cab"})
+            runtime->m_SupportFiles.push_back(std::make_unique<CDependencyFile>(file));
+        modules().push_back(std::move(runtime));
+    }
+    CSetupDependencyList &modules() { return doc->m_Content.m_ProjectData.m_DependencyModules; }
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto &file : doc->m_Content.m_ProjectData.m_DependencyModules[0]->m_SupportFiles)
+            names.push_back(file->m_File);
+        return names;
+    }
+    void details(const std::function<void(CDependencyPropsSheet &)> &action)
+    {
+        auto *page = new CDependencyModulesPropPage(modules(), &doc->m_Content.m_BuildConfigs,
+                                                    &doc->Workspace().m_Preferences);
+        PageSheet sheet(page, QStringLiteral("Dependencies"));
+        CManagerListCtrl &list = *page->List();
+        pm::test::clickAsUser(*list.viewport(),
+                              list.visualRect(list.model()->index(0, 0)).center());
+        QPushButton *properties = page->Button(QStringLiteral("Properties"));
+        ASSERT_TRUE(properties->isEnabled());
+        answerDialog<CDependencyPropsSheet>([&] { pm::test::clickAsUser(*properties); }, action);
+    }
+    pm::test::DocumentFixture fixture;
+    std::unique_ptr<CDesignDoc> doc;
+};
+
+// Files: a line chosen, New, a name typed, Delete: the new line alone goes,
+// since it alone is chosen once it is made. The module keeps its files on OK
+// and through save, reopening and an OK that changes nothing, byte for byte.
+TEST_F(ModuleFiles, DeleteAfterNewTakesOnlyTheNewLine)
+{
+    const std::vector<std::string> before = files();
+    details([](CDependencyPropsSheet &props) {
+        props.SetActivePage(3);
+        QListWidget &lines = *props.FilesPage()->FilesList();
+        const auto chosen = [&lines] {
+            std::vector<int> rows;
+            for (int row = 0; row < lines.count(); ++row) {
+                if (lines.item(row)->isSelected())
+                    rows.push_back(row);
+            }
+            return rows;
+        };
+        pm::test::clickAsUser(*lines.viewport(), lines.visualItemRect(lines.item(0)).center());
+        ASSERT_EQ(chosen(), std::vector<int>{0});
+        pm::test::clickAsUser(*props.FilesPage()->findChild<QToolButton *>(QStringLiteral("New")));
+        ASSERT_EQ(lines.count(), 3);
+        EXPECT_EQ(chosen(), std::vector<int>{2});
+        pm::test::typeAsUser(lines, QStringLiteral("C:\\rt\\extra.dll"));
+        pm::test::clickAsUser(
+            *props.FilesPage()->findChild<QToolButton *>(QStringLiteral("Delete")));
+        EXPECT_EQ(props.FilesPage()->Files(),
+                  (std::vector<std::string>{"C:\\rt\\setup.exe", "C:\\rt\\data.cab"}));
+        clickOk(props);
+    });
+    EXPECT_EQ(files(), before);
+
+    const std::string path = fixture.file("Runtime.pmr");
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+    const std::string saved = pm::test::readBytes(path);
+    ASSERT_TRUE(doc->OnOpenDocument(pm::HostPath::fromNative(path)).ok());
+    ASSERT_EQ(modules().size(), 1u);
+    EXPECT_EQ(files(), before);
+    details([](CDependencyPropsSheet &props) { clickOk(props); });
+    ASSERT_TRUE(doc->OnSaveDocument(pm::HostPath::fromNative(path)).ok());
+    // The project file byte for byte (compared whole: it is long).
+    EXPECT_TRUE(pm::test::readBytes(path) == saved) << "the saved project file changed: " << path;
 }
 
 // --- More modules and plugins

@@ -11,8 +11,9 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <set>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -167,36 +168,78 @@ TEST(ProjectFileFacts, UnsavedMissingAndLargeFiles)
     ::unlink(large.c_str());
 }
 
-TEST(NamingRules, BuildConfigurationsDependencyModulesAndThemes)
+TEST(NamingRules, BuildConfigurationsAndDependencyModules)
 {
     CBuildConfigManager configs;
     configs.AddConfig("Release");
+    configs.AddConfig("Übung");
     EXPECT_EQ(pm::newBuildConfigProblem(configs, ""), "Build configuration name cannot be empty.");
     EXPECT_EQ(pm::newBuildConfigProblem(configs, "release"),
+              "That build configuration name is already used. Pick a unique name.");
+    // Letter case as the program's one case rule takes it, accents too.
+    EXPECT_EQ(pm::newBuildConfigProblem(configs, "übung"),
               "That build configuration name is already used. Pick a unique name.");
     EXPECT_EQ(pm::newBuildConfigProblem(configs, "Debug"), "");
 
     EXPECT_EQ(pm::newDependencyModuleProblem(""), "Dependency module name cannot be empty.");
     EXPECT_EQ(pm::newDependencyModuleProblem("  "), "Dependency module name cannot be empty.");
     EXPECT_EQ(pm::newDependencyModuleProblem(".NET 4.8"), "");
+}
 
-    const std::set<std::string> folders = {"/p/Themes", "/p/Themes/Blue", "/c/Themes",
-                                           "/c/Themes/Green", "/c/Themes/a:b", "/u/Themes/Mine"};
-    const auto exists = [&](const std::string &path) { return folders.count(path) > 0; };
+// A new theme's name is taken when a themes folder holds what Windows takes
+// for the same name: the folders are listed, and each name they hold is
+// compared as Windows compares a folder's name with the one asked for.
+TEST(NamingRules, ANewThemeNameIsTakenAsWindowsTakesAFoldersName)
+{
+    const std::map<std::string, std::vector<std::string>> held = {
+        {"/p/Themes", {"Blue", "Blåbær", "Default"}},
+        {"/c/Themes", {"Green", "a:b", "notes.txt"}},
+        {"/u/Themes", {"Mine"}},
+    };
+    const auto names = [&](const std::string &folder) {
+        const auto found = held.find(folder);
+        return found == held.end() ? std::vector<std::string>{} : found->second;
+    };
+    const std::vector<std::string> folders = {"/p/Themes/", "/c/Themes\\", "/u/Themes"};
     const std::string taken = "A theme with that name already exists. Choose a unique theme name.";
-    EXPECT_EQ(pm::newThemeNameProblem("", {"/p/Themes/", "/c/Themes"}, exists),
-              "Theme name cannot be empty.");
-    EXPECT_EQ(pm::newThemeNameProblem("Blue", {"/p/Themes/", "/c/Themes"}, exists), taken);
-    EXPECT_EQ(pm::newThemeNameProblem("Green", {"/p/Themes/", "/c/Themes\\"}, exists), taken);
-    // The existence test comes before the character test.
-    EXPECT_EQ(pm::newThemeNameProblem("a:b", {"/p/Themes", "/c/Themes"}, exists), taken);
-    EXPECT_EQ(pm::newThemeNameProblem("x:y", {"/p/Themes", "/c/Themes"}, exists),
-              "Theme name cannot contain characters: \\/:*?\"<>|");
-    EXPECT_EQ(pm::newThemeNameProblem("Red", {"/p/Themes", "/c/Themes"}, exists), "");
-    // The author's own themes are names taken too.
-    EXPECT_EQ(pm::newThemeNameProblem("Mine", {"/p/Themes", "/c/Themes", "/u/Themes"}, exists),
-              taken);
+    const std::string none;
+    const std::string characters = "Theme name cannot contain characters: \\/:*?\"<>|";
+    const struct
+    {
+        const char *name;
+        const std::string &problem;
+        const char *why;
+    } cases[] = {
+        {"Blue", taken, "the program's themes"},
+        {"Green", taken, "the common themes"},
+        {"Mine", taken, "the author's own themes"},
+        {"notes.txt", taken, "a file of that name"},
+        {"default", taken, "another letter case"},
+        {"DEFAULT", taken, "another letter case"},
+        {"BLÅBÆR", taken, "accented letters in another case"},
+        {"Default.", taken, "a dot at the end, which Windows leaves off"},
+        {"Default ", taken, "a space at the end, which Windows leaves off"},
+        {"Default. .", taken, "dots and spaces at the end"},
+        {"   ", taken, "nothing but spaces: the themes folder itself"},
+        {"...", taken, "nothing but dots: the themes folder itself"},
+        {"a:b", taken, "the existence test comes before the character test"},
+        {"x:y", characters, "a character Windows refuses in a name"},
+        {"Red", none, "a name no folder holds"},
+        {"Corporate Blue", none, "a name with a space, like a real theme's"},
+        {"Acme Inc", none, "a company's name"},
+        {"Übersee Grün", none, "letters beyond ASCII"},
+        {" Default", none, "spaces before a name are part of it"},
+        {"Defaults", none, "a longer name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.name + "\": " + c.why);
+        EXPECT_EQ(pm::newThemeNameProblem(c.name, folders, names), c.problem);
+    }
+    EXPECT_EQ(pm::newThemeNameProblem("", folders, names), "Theme name cannot be empty.");
+    EXPECT_EQ(pm::newThemeNameProblem("Mine", {"/p/Themes", "/c/Themes", ""}, names), "")
+        << "without the author's folder";
     EXPECT_EQ(pm::newThemeNameCaption(taken), "Theme Already Exists");
+    EXPECT_EQ(pm::newThemeNameCaption(characters), "Notice");
     EXPECT_EQ(pm::newThemeNameCaption("Theme name cannot be empty."), "Notice");
 }
 
