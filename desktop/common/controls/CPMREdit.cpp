@@ -104,10 +104,16 @@ std::unique_ptr<QMenu> CPMREdit::CreateContextMenu()
 
 void CPMREdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    const std::unique_ptr<QMenu> menu = CreateContextMenu();
-    if (QAction *chosen = menu->exec(event->globalPos()))
-        OnCommand(chosen->data().toInt());
     event->accept();
+    // The menu is the edit's child, which the edit deletes should it go while
+    // the menu is up; otherwise it goes here, before its command runs: a
+    // picker the command runs may outlive the edit (a grid's in-place editor).
+    const QPointer<QMenu> menu(CreateContextMenu().release());
+    QAction *chosen = menu->exec(event->globalPos());
+    const int command = chosen != nullptr ? chosen->data().toInt() : 0;
+    delete menu.data();
+    if (command != 0)
+        OnCommand(command);
 }
 
 void CPMREdit::OnCommand(int command)

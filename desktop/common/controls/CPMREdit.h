@@ -62,8 +62,8 @@ public:
     void InsertFileReference();
     void CheckSpelling();
 
-    // The context menu as it opens now (the caller owns it); each item's
-    // data is its command.
+    // The context menu as it opens now (the caller owns it, as long as the
+    // edit stands: it is the edit's child); each item's data is its command.
     virtual std::unique_ptr<QMenu> CreateContextMenu();
     void OnCommand(int command);
 

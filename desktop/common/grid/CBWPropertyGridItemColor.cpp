@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
+#include <optional>
+
 // Room for the swatch left of the text.
 static constexpr int kSwatchRoom = 25;
 
@@ -84,14 +86,15 @@ QWidget *CBWPropertyGridItemColor::CreateInplaceEditor(QWidget *parent)
 
 void CBWPropertyGridItemColor::OnInplaceButtonDown()
 {
-    const std::weak_ptr<const void> alive = Guard();
-    QColorDialog dialog(qcolorOf(m_clr), DialogParent());
-    dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted || alive.expired())
-        return;
-    const QColor chosen = dialog.selectedColor();
-    const std::uint32_t color = static_cast<std::uint32_t>(chosen.red()) |
-                                (static_cast<std::uint32_t>(chosen.green()) << 8) |
-                                (static_cast<std::uint32_t>(chosen.blue()) << 16);
-    OnValueChanged(pm::formatGridColor(color));
+    RunRowDialog([current = m_clr](QWidget *parent) -> std::optional<std::string> {
+        QColorDialog dialog(qcolorOf(current), parent);
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QColor chosen = dialog.selectedColor();
+        const std::uint32_t color = static_cast<std::uint32_t>(chosen.red()) |
+                                    (static_cast<std::uint32_t>(chosen.green()) << 8) |
+                                    (static_cast<std::uint32_t>(chosen.blue()) << 16);
+        return pm::formatGridColor(color);
+    });
 }

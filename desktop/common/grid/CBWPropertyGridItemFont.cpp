@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 CBWPropertyGridItemFont::CBWPropertyGridItemFont(std::string caption, CBWFont *font)
     : PropertyGridItem(std::move(caption))
 {
@@ -33,10 +35,18 @@ void CBWPropertyGridItemFont::OnInplaceButtonDown()
 {
     if (!m_pFont)
         return;
-    const std::weak_ptr<const void> alive = Guard();
-    CBWFontDialog dialog(*m_pFont, DialogParent());
-    if (dialog.exec() != QDialog::Accepted || alive.expired())
-        return;
-    dialog.GetFont(*m_pFont);
-    OnValueChanged(pm::fontValueText(*m_pFont));
+    // The dialog changes a copy: the font edited belongs to the row's owner,
+    // which may have let it go with the row while the dialog ran.
+    RunRowDialog(
+        [font = *m_pFont](QWidget *parent) mutable -> std::optional<CBWFont> {
+            CBWFontDialog dialog(font, parent);
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            dialog.GetFont(font);
+            return font;
+        },
+        [this](const CBWFont &chosen) {
+            *m_pFont = chosen;
+            return pm::fontValueText(*m_pFont);
+        });
 }

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <optional>
+
 CPMRXTPPropertyGridItem::CPMRXTPPropertyGridItem(std::string caption, std::string value,
                                                  std::string *bound)
     : PropertyGridItem(std::move(caption), std::move(value))
@@ -49,19 +51,24 @@ QWidget *CPMRXTPPropertyGridItem::CreateInplaceEditor(QWidget *parent)
 
 void CPMRXTPPropertyGridItem::OnInplaceButtonDown()
 {
-    const std::weak_ptr<const void> alive = Guard();
     if (m_nKind == KindFileReference) {
         pm::FileReferenceProject *project = pm::editServices().FileReferences();
         if (!project)
             return;
-        CInsertFileReferenceDlg dialog(*project, DialogParent());
-        if (dialog.exec() == QDialog::Accepted && !alive.expired())
-            OnValueChanged(pm::fileReferenceValue(dialog.m_strResult));
+        RunRowDialog([project](QWidget *parent) -> std::optional<std::string> {
+            CInsertFileReferenceDlg dialog(*project, parent);
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return pm::fileReferenceValue(dialog.m_strResult);
+        });
     } else if (m_nKind == KindMultiLineText) {
-        // A window of its own, as long as it runs.
-        CMLTextEditDlg dialog;
-        dialog.m_strText = pm::toQString(pm::multiLineEditorText(GetValue(), m_bLuaText));
-        if (dialog.exec() == QDialog::Accepted && !alive.expired())
-            OnValueChanged(pm::multiLineItemValue(pm::toUtf8(dialog.m_strText)));
+        RunRowDialog([this](QWidget *) -> std::optional<std::string> {
+            // A window of its own, as long as it runs.
+            CMLTextEditDlg dialog;
+            dialog.m_strText = pm::toQString(pm::multiLineEditorText(GetValue(), m_bLuaText));
+            if (dialog.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return pm::multiLineItemValue(pm::toUtf8(dialog.m_strText));
+        });
     }
 }

@@ -228,7 +228,7 @@ void PropertyGridItem::addInplaceButton(QLineEdit *edit, bool dropDown)
                                dropDown ? QStringLiteral("Choose") : QStringLiteral("..."),
                                edit);
     QObject::connect(button, &QAction::triggered, edit, [this, edit] {
-        const std::weak_ptr<const void> alive = Guard();
+        const std::weak_ptr<const void> alive = m_life;
         TakeEditorValue(edit);
         // The owner may have filled the grid again on the typed value.
         if (!alive.expired())

@@ -100,19 +100,34 @@ public:
     // through OnValueChanged.
     virtual void TakeEditorValue(QWidget *editor);
     // The editor's button was pressed (after the typed text was taken). A
-    // dialog it runs belongs to DialogParent(), never to the editor: the
-    // chosen value goes through OnValueChanged, and the grid shows it in the
-    // editor if one is still open. Whatever the dialog's event loop runs may
-    // fill the grid again, so the row checks Guard() before it goes on.
+    // dialog it runs goes through RunRowDialog.
     virtual void OnInplaceButtonDown();
 
-    // A token that expires with the row.
-    std::weak_ptr<const void> Guard() const { return m_life; }
     // The window the row's dialogs belong to: the grid's window, which no
     // event loop of theirs deletes; none outside a grid.
     QWidget *DialogParent() const;
 
 protected:
+    // Runs a dialog of the row: `run` is given DialogParent() (never the
+    // editor, which the grid deletes as it likes) and gives back what the
+    // author chose, or std::nullopt when he cancelled. Whatever the dialog's
+    // event loop runs may fill the grid again: only a row that still stands
+    // takes the choice. `take` makes it the row's and gives back its value
+    // text, which goes through OnValueChanged; the grid shows it in the
+    // editor if one is still open.
+    template <class Run, class Take> void RunRowDialog(Run run, Take take)
+    {
+        const std::weak_ptr<const void> alive = m_life;
+        auto chosen = run(DialogParent());
+        if (chosen && !alive.expired())
+            OnValueChanged(take(std::move(*chosen)));
+    }
+    // The same for a dialog whose choice is the value text itself.
+    template <class Run> void RunRowDialog(Run run)
+    {
+        RunRowDialog(std::move(run), [](std::string value) { return value; });
+    }
+
     // The text an editor of the row holds (a line edit, or a combo box).
     static QLineEdit *lineEditOf(QWidget *editor);
     // Puts a button at the right end of a line edit that takes its text and
@@ -138,6 +153,7 @@ private:
     PropertyGridItem *m_parent = nullptr;
     PropertyGrid *m_grid = nullptr;
     std::vector<std::unique_ptr<PropertyGridItem>> m_children;
+    // Expires with the row: a weak_ptr to it tells whether the row still stands.
     std::shared_ptr<const int> m_life = std::make_shared<const int>(0);
 };
 

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace {
 const char *boolText(bool value)
 {
@@ -51,11 +53,11 @@ void CStyleImageItem::Browse()
 {
     if (!m_onBrowse)
         return;
-    // The browser runs windows of its own, in whose event loops the page may
-    // fill its grid again; an open editor shows the new value through the grid.
-    const std::weak_ptr<const void> alive = Guard();
-    const std::string chosen = m_onBrowse(*this);
-    if (chosen.empty() || alive.expired())
-        return;
-    OnValueChanged(chosen);
+    // The browser runs windows of its own, whose owner it knows.
+    RunRowDialog([this](QWidget *) -> std::optional<std::string> {
+        std::string chosen = m_onBrowse(*this);
+        if (chosen.empty())
+            return std::nullopt;
+        return chosen;
+    });
 }

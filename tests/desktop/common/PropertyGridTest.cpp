@@ -7,6 +7,7 @@
 #include "desktop/common/dialogs/CBWFontDialog.h"
 #include "desktop/common/dialogs/CInsertFileReferenceDlg.h"
 #include "desktop/common/dialogs/CMLTextEditDlg.h"
+#include "desktop/common/dialogs/CVarListDlg.h"
 #include "desktop/common/grid/CBWPropertyGridItemColor.h"
 #include "desktop/common/grid/CBWPropertyGridItemFont.h"
 #include "desktop/common/grid/CPMRXTPPropertyGridInplaceEdit.h"
@@ -17,6 +18,7 @@
 #include "desktop/common/controls/CSpellCheckEdit.h"
 #include "desktop/common/interaction/QtText.h"
 
+#include "foundation/files/SettingsProfile.h"
 #include "foundation/records/BWFont.h"
 #include "platform/Clipboard.h"
 
@@ -26,6 +28,7 @@
 #include "support/ui/QtTestEnvironment.h"
 #include "support/ui/UserInput.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -37,12 +40,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -59,6 +64,10 @@ public:
         archive.push_back(std::make_unique<CSetupFileData>());
         archive.back()->m_Dest = "%AppFolder%";
         archive.back()->m_FileName = "a.txt";
+    }
+    void GetVariableNames(std::vector<std::string> &names) override
+    {
+        names = {"%AppFolder%", "%ProductName%"};
     }
     pm::FileReferenceProject *FileReferences() override { return this; }
     const CSetupFileDataList &Files(bool isArchive) const override
@@ -477,40 +486,135 @@ TEST(PropertyGrid, ADialogOutlivesTheEditorAndTheRowItWasOpenedFrom)
     }
 }
 
+// A right click on `edit`, and in the menu it opens, the command `id` of its
+// Insert submenu chosen with the keys, as the author does. True when the
+// command was chosen.
+bool chooseFromTheMenu(QWidget &edit, int id)
+{
+    bool chosen = false;
+    QTimer menuUp;
+    menuUp.setInterval(10);
+    QObject::connect(&menuUp, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr || !menu->isVisible())
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->data().toInt() == id) {
+                menuUp.stop();
+                chosen = true;
+                menu->setActiveAction(action);
+                pm::test::pressKey(*menu, Qt::Key_Return);
+                return;
+            }
+        }
+        pm::test::pressKey(*menu, Qt::Key_I); // "&Insert"
+    });
+    menuUp.start();
+    QWidget *window = edit.window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                      edit.mapTo(window, edit.rect().center()));
+    return chosen;
+}
+
 // The pickers of the in-place editor's commands (its menu and keys) belong to
-// the grid's window too: the grid may delete the editor while one runs.
+// the grid's window too: the grid may delete the editor while one runs, and
+// what the author chose then goes nowhere. Otherwise it goes into the editor.
 TEST(PropertyGrid, TheEditorsPickersOutliveTheEditor)
 {
+    pm::test::TempDir dir;
+    const std::string file = dir.file("chosen.txt");
+    pm::test::writeBytes(file, "x");
+    const std::string folder = dir.file("Chosen");
+    std::filesystem::create_directories(folder);
     const struct
     {
         const char *command;
         int id;
+        std::function<void(QWidget &)> choose;
+        std::string inserted;
     } rows[] = {
-        {"Insert Variable", CPMREdit::ID_INSERT_VARIABLE},
-        {"Insert File Path", CPMREdit::ID_INSERT_FILE_PATH},
-        {"Insert Folder Path", CPMREdit::ID_INSERT_FOLDER_PATH},
-        {"Insert File Reference", CPMREdit::ID_INSERT_FILE_REFERENCE},
+        {"Insert Variable", CPMREdit::ID_INSERT_VARIABLE,
+         [](QWidget &dialog) {
+             auto *names = qobject_cast<CVarListDlg *>(&dialog);
+             ASSERT_NE(names, nullptr) << dialog.metaObject()->className();
+             ASSERT_EQ(names->List()->count(), 2);
+             names->List()->setCurrentRow(1); // sorted: %AppFolder%, %ProductName%
+             EXPECT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
+         },
+         "%ProductName%"},
+        {"Insert File Path", CPMREdit::ID_INSERT_FILE_PATH,
+         [&](QWidget &dialog) {
+             auto *files = qobject_cast<QFileDialog *>(&dialog);
+             ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+             pm::test::selectFileAsUser(*files, pm::toQString(file));
+             static_cast<QDialog *>(files)->accept();
+         },
+         file},
+        {"Insert Folder Path", CPMREdit::ID_INSERT_FOLDER_PATH,
+         [&](QWidget &dialog) {
+             auto *files = qobject_cast<QFileDialog *>(&dialog);
+             ASSERT_NE(files, nullptr) << dialog.metaObject()->className();
+             EXPECT_EQ(files->windowTitle(), QStringLiteral("Select Folder"));
+             files->setDirectory(pm::toQString(folder));
+             pm::test::selectFileAsUser(*files, pm::toQString(folder));
+             static_cast<QDialog *>(files)->accept();
+         },
+         folder},
+        {"Insert File Reference", CPMREdit::ID_INSERT_FILE_REFERENCE,
+         [](QWidget &dialog) {
+             auto *references = qobject_cast<CInsertFileReferenceDlg *>(&dialog);
+             ASSERT_NE(references, nullptr) << dialog.metaObject()->className();
+             references->List()->setCurrentRow(0);
+             EXPECT_TRUE(pm::test::clickButton(dialog, QStringLiteral("OK")));
+         },
+         "%AppFolder%\\a.txt"},
+    };
+    const struct
+    {
+        const char *how;
+        bool fromMenu;
+        bool refilled;
+    } runs[] = {
+        {"the command, the grid as it was", false, false},
+        {"the command, the grid filled again", false, true},
+        {"the editor's menu, the grid filled again", true, true},
     };
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.command);
-        Grid g;
-        auto *item = g.category->AddChildItem(textItem("Target", "kept"));
-        g.show();
-        QPointer<CPMRXTPPropertyGridInplaceEdit> edit =
-            g.editorOf<CPMRXTPPropertyGridInplaceEdit>(item);
-        ASSERT_NE(edit, nullptr);
-        // The grid filled again while the picker runs: its editor is deleted
-        // by the picker's event loop.
-        ModalDialogDriver picker([&](QWidget &dialog) {
-            EXPECT_FALSE(edit->isAncestorOf(&dialog)) << "no child of the editor";
-            g.grid.ResetContent();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_TRUE(edit.isNull()) << "the editor went with its row";
-        });
-        edit->OnCommand(row.id);
-        EXPECT_TRUE(picker.ran());
-        EXPECT_FALSE(picker.timedOut());
-        EXPECT_EQ(g.changes, 0);
+        for (const auto &run : runs) {
+            SCOPED_TRACE(std::string(row.command) + " from " + run.how);
+            Grid g;
+            pm::IniSettingsProfile windows;
+            pm::ScopedOverride<pm::SettingsProfile> windowsScope{windows};
+            auto *item = g.category->AddChildItem(textItem("Target", "kept"));
+            g.show();
+            QPointer<CPMRXTPPropertyGridInplaceEdit> edit =
+                g.editorOf<CPMRXTPPropertyGridInplaceEdit>(item);
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            pm::test::processPendingEvents();
+            ModalDialogDriver picker([&](QWidget &dialog) {
+                EXPECT_FALSE(edit && edit->isAncestorOf(&dialog)) << "no child of the editor";
+                if (run.refilled) {
+                    // The grid filled again while the picker runs: its
+                    // editor is deleted by the picker's event loop.
+                    g.grid.ResetContent();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    EXPECT_TRUE(edit.isNull()) << "the editor went with its row";
+                }
+                row.choose(dialog);
+            });
+            if (run.fromMenu)
+                EXPECT_TRUE(chooseFromTheMenu(*edit, row.id));
+            else
+                edit->OnCommand(row.id);
+            EXPECT_TRUE(picker.ran());
+            EXPECT_FALSE(picker.timedOut());
+            EXPECT_EQ(g.changes, 0);
+            if (run.refilled)
+                continue;
+            ASSERT_FALSE(edit.isNull());
+            EXPECT_EQ(edit->text().toStdString(), row.inserted) << "in place of the selection";
+        }
     }
 }
 

@@ -618,6 +618,43 @@ TEST(StylePage, TakingTheStyleOverRebasesBareImageNames)
     EXPECT_EQ(folderDuring, folderBefore);
 }
 
+// The page fills its grid again (the screen follows the theme once more)
+// while the image browser of one of its rows runs: the picture chosen there
+// goes nowhere, for its row is gone.
+TEST(StylePage, AnImageChosenAfterThePageFilledItsGridAgainGoesNowhere)
+{
+    SampleProject p;
+    CPMRScreenBase &screen = *p.before().front();
+    const CPMRThemeData *theme = p.doc->Workspace().m_Themes.FindTheme(p.doc->GetProjectTheme());
+    ASSERT_NE(theme, nullptr);
+    screen.SetOverrideProjTheme(1);
+    const std::string picture = p.dir.file("chosen.png");
+    QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString(picture));
+    std::string shown;
+    ModalDialogDriver driver([&](QWidget &dialog) {
+        CScreenPropsPropertySheet &sheet = sheetOf(dialog);
+        auto *page = showPage<CScreenPropsStyle>(sheet);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->OverrideCheck()->isChecked());
+        auto *image = static_cast<CStyleImageItem *>(page->Item(style_items::kTopBannerImage));
+        ModalDialogDriver files([&](QWidget &shownDialog) {
+            auto *chooser = qobject_cast<CImagePreviewFileDlg *>(&shownDialog);
+            ASSERT_NE(chooser, nullptr) << shownDialog.metaObject()->className();
+            page->OverrideCheck()->click();
+            selectFileAsUser(*chooser, QString::fromStdString(picture));
+            static_cast<QDialog *>(chooser)->accept();
+        });
+        image->Browse();
+        EXPECT_TRUE(files.ran());
+        shown = page->Item(style_items::kTopBannerImage)->GetValue();
+        clickOk(sheet);
+    });
+    EXPECT_TRUE(runScreenProperties(nullptr, *p.doc, screen, p.names()));
+    EXPECT_EQ(shown, theme->m_style.m_TBIMG) << "the row filled again shows the theme's";
+    EXPECT_EQ(screen.GetOverrideProjTheme(), 0);
+    EXPECT_EQ(screen.GetStyle().m_TBIMG, theme->m_style.m_TBIMG);
+}
+
 TEST(StylePage, SaveAsThemeReportsSuccessAsInformation)
 {
     SampleProject p;
