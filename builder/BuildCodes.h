@@ -243,7 +243,14 @@ constexpr int kResourceStampSkipped = 7400;
 // "Warning: Failed to resource stamp setup runtime. (%d) %s"
 constexpr int kResourceStampFailedWarning = 7401;
 // "File Skipped - Folder reference source file already exists in file list:
-// \"%s\""
+// \"%s\"" (a file a folder reference finds that the list holds already: by
+// its path, by another path that reaches the same file under the same name
+// (a link, a hard link, "ref/./app.exe"), or found before, as by two masks of
+// one reference) and "File Skipped - Folder reference source file takes the
+// name of another file as Windows compares names: \"%s\" and \"%s\"" (a
+// found file and another file of the list whose paths are one to Windows:
+// "A.txt" and "a.txt" of one folder). Either way the found file is left out
+// and the other stays.
 constexpr int kFolderReferenceFileInList = 7500;
 // "Folder references leave out the build's own output folder: %s"
 constexpr int kFolderReferenceOutputFolder = 7501;

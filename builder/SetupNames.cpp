@@ -110,22 +110,17 @@ std::string SetupNames::OwnNameUse(std::string_view name)
 
 bool SetupNames::Identity::operator==(const Identity &other) const
 {
-    if (found != other.found)
+    if (reached.found != other.reached.found)
         return false;
-    return found ? device == other.device && inode == other.inode : path == other.path;
+    return reached.found ? reached.IsSameFile(other.reached) : path == other.path;
 }
 
 SetupNames::Identity SetupNames::IdentityOf(const HostPath &source)
 {
     Identity identity;
-    struct stat info{};
-    if (!source.empty() && lookAtFile(source, info).ok()) {
-        identity.found = true;
-        identity.device = static_cast<unsigned long long>(info.st_dev);
-        identity.inode = static_cast<unsigned long long>(info.st_ino);
-    } else {
+    identity.reached = ReachedFile::At(source);
+    if (!identity.reached.found)
         identity.path = source.normalised().native();
-    }
     return identity;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "builder/ReachedFile.h"
 #include "platform/Paths.h"
 
 #include <cstddef>
@@ -139,9 +140,7 @@ private:
     // be looked at.
     struct Identity
     {
-        bool found = false;
-        unsigned long long device = 0;
-        unsigned long long inode = 0;
+        ReachedFile reached;
         std::string path;
         bool operator==(const Identity &other) const;
     };

@@ -161,6 +161,7 @@ int ExpandFolderReferences(BuildContext &context, BuildReporter &reporter)
     expander.SetUnreadFolderCode(ArchiveMissingCode);
     int result = expander.ExpandFolderReferences(&context.project.m_ArchiveFiles, &reporter);
     expander.SetUnreadFolderCode(ExternalMissingCode);
+    expander.SetArchive(false);
     if (result == 0)
         result = expander.ExpandFolderReferences(&context.project.m_ExternalFiles, &reporter);
     if (result == 0)

@@ -3,6 +3,8 @@
 
 #include "builder/BuildContext.h"
 #include "builder/BuildReporter.h"
+#include "builder/BuildSteps.h"
+#include "builder/ReachedFile.h"
 
 #include "foundation/executables/SelfRegisteringFile.h"
 #include "foundation/files/CDirectoryManager.h"
@@ -12,11 +14,14 @@
 #include "foundation/fonts/FontFileName.h"
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/MatchWildcard.h"
+#include "foundation/text/WindowsFileNames.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -71,6 +76,36 @@ std::vector<std::string> subFoldersBelow(const std::string &path, const std::str
     return names;
 }
 
+// The name a path ends with, as Windows compares names.
+std::string foldedName(std::string_view path)
+{
+    const std::size_t last = path.find_last_of("/\\");
+    return pm::windowsFoldedPath(last == std::string_view::npos ? path : path.substr(last + 1));
+}
+
+// One file of the disk under one name: the same file that the list names by
+// another spelling of its path is in the list already, while another name of
+// it (a link or hard link called otherwise) installs a file of its own.
+std::string reachedKey(const pm::ReachedFile &reached, std::string_view path)
+{
+    return std::to_string(reached.device) + ':' + std::to_string(reached.inode) + ':' +
+           foldedName(path);
+}
+
+pm::ReachedFile reachedOf(const CFileInfo &file)
+{
+    pm::ReachedFile reached;
+    reached.found = file.GetFileId(reached.device, reached.inode);
+    return reached;
+}
+
+// A path the list holds: as messages name it, and the file it reaches.
+struct Held
+{
+    std::string shown;
+    pm::ReachedFile reached;
+};
+
 } // namespace
 
 pm::HostPath CBuildTimeFolderRefExpander::SourceFolder(const CSetupFileData &reference) const
@@ -81,17 +116,38 @@ pm::HostPath CBuildTimeFolderRefExpander::SourceFolder(const CSetupFileData &ref
     return pm::StoredPathResolver().resolve(pm::StoredPath(reference.m_Source));
 }
 
+pm::HostPath CBuildTimeFolderRefExpander::ListFile(const CSetupFileData &entry) const
+{
+    if (m_Context != nullptr)
+        return pm::EntryFile(*m_Context, entry, m_Archive);
+    return pm::HostPath::fromNative(entry.m_DataPath.empty() ? entry.m_FullName
+                                                             : entry.m_DataPath);
+}
+
 int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list,
                                                         pm::BuildReporter *build)
 {
     m_Build = build;
     if (list == nullptr || build == nullptr)
         return codes::kInvalidInternalPointer;
-    // Every full name already in the list, folded once: a look-up per found
-    // file instead of a walk of the list.
-    std::unordered_set<std::string> names;
-    for (const auto &entry : *list)
-        names.insert(pm::toUpperCase(entry->m_FullName));
+    // Every full name already in the list as Windows compares names, folded
+    // once: a look-up per found file instead of a walk of the list. With a
+    // folder reference in the list, its files are looked at once too: a file
+    // it names by another spelling than a reference reaches it (the author's
+    // own link, a hard link, "ref/./app.exe") is that file.
+    const bool expands = std::any_of(list->begin(), list->end(),
+                                     [](const auto &entry) { return entry->m_FldRef != 0; });
+    std::unordered_map<std::string, Held> names;
+    std::unordered_set<std::string> listFiles;
+    for (const auto &entry : *list) {
+        const pm::ReachedFile reached = expands && entry->m_FldRef == 0
+                                            ? pm::ReachedFile::At(ListFile(*entry))
+                                            : pm::ReachedFile();
+        names.try_emplace(pm::windowsFoldedPath(entry->m_FullName),
+                          Held{entry->m_FullName, reached});
+        if (reached.found)
+            listFiles.insert(reachedKey(reached, entry->m_FullName));
+    }
 
     // The expanded list is built once, in the list's order: each entry moves
     // over as it is met, a reference's files take its place. (Inserting each
@@ -125,16 +181,31 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
             TellOutputFolderLeftOut();
         for (int i = 0; i < files.GetSize() && result == 0; ++i) {
             const CFileInfo &file = files[i];
-            const std::string key = pm::toUpperCase(file.GetFilePath());
+            const std::string key = pm::windowsFoldedPath(file.GetFilePath());
+            const pm::ReachedFile reached = reachedOf(file);
+            // The file itself under a path of the list (one that cannot be
+            // looked at is its path), or another file whose path is one with
+            // it as Windows compares names.
+            const auto named = names.find(key);
+            const bool another = named != names.end() && reached.found &&
+                                 named->second.reached.found &&
+                                 !reached.IsSameFile(named->second.reached);
+            const bool same =
+                (named != names.end() && !another) ||
+                (reached.found && listFiles.count(reachedKey(reached, file.GetFilePath())) != 0);
             std::unique_ptr<CSetupFileData> entry = GetNewFileEntry(file, *reference);
-            if (names.count(key) != 0) {
-                if (entry != nullptr)
-                    build->Warning("File Skipped - Folder reference source file already exists "
-                                   "in file list: \"" +
-                                       entry->m_Source + entry->m_FileName + "\"",
+            if (same || another) {
+                if (entry != nullptr) {
+                    const std::string skipped = entry->m_Source + entry->m_FileName;
+                    build->Warning(same ? "File Skipped - Folder reference source file already "
+                                          "exists in file list: \"" + skipped + "\""
+                                        : "File Skipped - Folder reference source file takes the "
+                                          "name of another file as Windows compares names: \"" +
+                                              skipped + "\" and \"" + named->second.shown + "\"",
                                    codes::kFolderReferenceFileInList);
+                }
             } else if (entry != nullptr) {
-                names.insert(key);
+                names.try_emplace(key, Held{entry->m_Source + entry->m_FileName, reached});
                 build->AddLine(">> File added: " + withoutTrailingSeparators(entry->m_Source) +
                                "\\" + entry->m_FileName);
                 expanded.push_back(std::move(entry));

@@ -35,6 +35,10 @@ public:
     // The build whose project names the folders; none: a folder's "\\" all
     // separate.
     void SetContext(const pm::BuildContext *context) { m_Context = context; }
+    // Whether the list is the archive list, whose files' full names are host
+    // paths (an external list's name its files as the project does); the
+    // archive list by default.
+    void SetArchive(bool archive) { m_Archive = archive; }
     // The error a folder of a reference that cannot be read ends the build
     // with: the list's code for a file that is missing or cannot be read.
     void SetUnreadFolderCode(int code) { m_UnreadFolderCode = code; }
@@ -61,6 +65,8 @@ private:
     // or the unread-folder code once each folder it could not read was told;
     // the links it passed over are told as warnings.
     int ScanResult(const CFileInfoArray &files);
+    // The file of this machine an entry of the list stands for.
+    pm::HostPath ListFile(const CSetupFileData &entry) const;
     // True when the reference's files take in the output folder.
     bool TakesInOutputFolder(const CSetupFileData &reference) const;
     // Warns, once per build, that the output folder's files are left out.
@@ -70,6 +76,7 @@ private:
     const pm::BuildContext *m_Context = nullptr;
     pm::HostPath m_OutputFolder;
     int m_UnreadFolderCode = pm::build_codes::kArchiveFileMissing;
+    bool m_Archive = true;
     bool m_OutputFolderTold = false;
     // The links that lead nowhere, told once each.
     std::unordered_set<std::string> m_ToldLinks;

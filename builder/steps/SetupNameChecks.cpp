@@ -6,18 +6,16 @@
 
 #include "builder/BuildSteps.h"
 #include "builder/BuildCodes.h"
+#include "builder/ReachedFile.h"
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/WindowsFileNames.h"
-#include "platform/HostFile.h"
 #include "project/content/CProjectData.h"
 #include "project/settings/CDependencyFile.h"
 #include "project/settings/CSetupDependency.h"
 #include "project/settings/CUninstallData.h"
 #include "project/variables/CSessionVar.h"
 #include "project/variables/CSessionVariableManager.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
@@ -936,32 +934,17 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
         }
     };
     // The file each entry's source is on this machine, as the walk reaches
-    // it, looked at only when two sources meet at one place: two spellings of
-    // one path ("files/./x", "files//x") and the author's own link to a file
-    // are that one file. A source that cannot be looked at is its path.
-    struct Reached
-    {
-        bool found = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-    };
-    std::unordered_map<const CSetupFileData *, Reached> reached;
+    // it, looked at only when two sources meet at one place. A source that
+    // cannot be looked at is its path.
+    std::unordered_map<const CSetupFileData *, ReachedFile> reached;
     const auto reachedOf = [&](const Placed &p) {
         const auto [at, added] = reached.try_emplace(p.entry);
-        if (added) {
-            struct stat info{};
-            if (lookAtFile(EntryFile(context, *p.entry, p.archive), info).ok())
-                at->second = {true, info.st_dev, info.st_ino};
-        }
+        if (added)
+            at->second = ReachedFile::At(EntryFile(context, *p.entry, p.archive));
         return at->second;
     };
     const auto sameSource = [&](const Placed &a, const Placed &b) {
-        if (a.source == b.source)
-            return true;
-        const Reached first = reachedOf(a);
-        const Reached second = reachedOf(b);
-        return first.found && second.found && first.device == second.device &&
-               first.inode == second.inode;
+        return a.source == b.source || reachedOf(a).IsSameFile(reachedOf(b));
     };
     // Places `here` at the target path `key` folds from: told when something
     // else made under the same conditions is there; the same source twice is

@@ -74,9 +74,19 @@ void CFileInfo::CreateFromFindData(const struct stat &info, std::string_view nam
     m_lastWriteTime = ConvertFileTime(info.st_mtim);
     m_creationTime = m_lastWriteTime;
     m_lastAccessTime = ConvertFileTime(info.st_atim);
+    m_looked = true;
+    m_device = static_cast<uint64_t>(info.st_dev);
+    m_inode = static_cast<uint64_t>(info.st_ino);
     m_crcBytesDone = 0;
     m_checksumBytesDone = 0;
     m_userValue = userValue;
+}
+
+bool CFileInfo::GetFileId(uint64_t &device, uint64_t &inode) const
+{
+    device = m_device;
+    inode = m_inode;
+    return m_looked;
 }
 
 bool CFileInfo::IsDirectory() const

@@ -44,6 +44,10 @@ public:
     int64_t GetCreationTime() const { return m_creationTime; }
     int64_t GetLastAccessTime() const { return m_lastAccessTime; }
     int64_t GetLastWriteTime() const { return m_lastWriteTime; }
+    // The device and inode of the file the look found, its links followed
+    // (one file however its path is spelt); false for a record no look
+    // filled.
+    bool GetFileId(uint64_t &device, uint64_t &inode) const;
 
     // Incremental workers: each call reads on from where the last one stopped,
     // up to `target` bytes (0 or more than the file holds: the whole file), and
@@ -66,6 +70,9 @@ private:
     int64_t m_creationTime = 0;
     int64_t m_lastAccessTime = 0;
     int64_t m_lastWriteTime = 0;
+    bool m_looked = false;
+    uint64_t m_device = 0;
+    uint64_t m_inode = 0;
     uint32_t m_checksum = 0;
     uint32_t m_crc = 0xFFFFFFFF;
     uint64_t m_crcBytesDone = 0;

@@ -2159,6 +2159,122 @@ TEST_F(BuildPipeline, FolderReferencesBecomeOneEntryPerFoundFile)
             << line;
 }
 
+// A file of a referenced folder that the file list holds already is left
+// out with warning 7500, whatever path the list names it by: the file the
+// walk reaches under the same name is the list's file, so the setup carries
+// one record for it. Two different files whose paths are one to Windows
+// ("A.txt" and "a.txt") keep the first, and the warning names both. Other
+// files stay, one of the same name outside the folder and a hard link under
+// a name of its own too.
+TEST_F(BuildPipeline, AFolderReferenceLeavesOutAFileTheListHoldsByAnyPath)
+{
+    using Make = std::function<void(const std::string &folder)>;
+    const Make nothing = [](const std::string &) {};
+    const Make twoCases = [](const std::string &folder) {
+        std::ofstream(folder + "/ref/A.txt") << "upper";
+        std::ofstream(folder + "/ref/a.txt") << "lower";
+    };
+    // A warning 7500: the file left out, and the other file when it is
+    // another file of the same name to Windows.
+    struct Skip
+    {
+        std::string file;
+        std::string other = {};
+    };
+    struct Row
+    {
+        const char *why;
+        // What the row makes besides "ref/app.exe".
+        Make make;
+        // The list's entries before the reference of "ref": path and
+        // destination.
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string masks;
+        // The files the list holds after the expansion.
+        std::vector<std::string> files;
+        std::vector<Skip> skips;
+    };
+    const Row rows[] = {
+        {"the author's own link to the referenced folder",
+         [](const std::string &folder) { fs::create_directory_symlink("ref", folder + "/alias"); },
+         {{"alias/app.exe", "%AppFolder%"}}, "*.*", {"alias/app.exe"}, {{"ref/app.exe"}}},
+        {"a hard link of the referenced file",
+         [](const std::string &folder) {
+             fs::create_directories(folder + "/other");
+             fs::create_hard_link(folder + "/ref/app.exe", folder + "/other/app.exe");
+         },
+         {{"other/app.exe", "%AppFolder%"}}, "*.*", {"other/app.exe"}, {{"ref/app.exe"}}},
+        {"a \".\" in the list's path", nothing, {{"ref/./app.exe", "%AppFolder%"}}, "*.*",
+         {"ref/./app.exe"}, {{"ref/app.exe"}}},
+        {"a doubled separator in the list's path", nothing, {{"ref//app.exe", "%AppFolder%"}},
+         "*.*", {"ref//app.exe"}, {{"ref/app.exe"}}},
+        {"the list's path in other letters, a file this machine does not have", nothing,
+         {{"REF/APP.EXE", "%AppFolder%"}}, "*.*", {"REF/APP.EXE"}, {{"ref/app.exe"}}},
+        {"two masks find one file", nothing, {}, "*.exe|app.*", {"ref/app.exe"},
+         {{"ref/app.exe"}}},
+        {"\"A.txt\" and \"a.txt\" of one folder", twoCases, {}, "*.txt", {"ref/A.txt"},
+         {{"ref/a.txt", "ref/A.txt"}}},
+        {"a listed \"A.txt\" and another file \"a.txt\" found", twoCases,
+         {{"ref/A.txt", "%AppFolder%"}}, "*.txt", {"ref/A.txt"},
+         {{"ref/A.txt"}, {"ref/a.txt", "ref/A.txt"}}},
+        {"an ordinary project: files outside the folder, one of the same name",
+         [](const std::string &folder) {
+             fs::create_directories(folder + "/docs");
+             fs::create_directories(folder + "/other");
+             std::ofstream(folder + "/docs/readme.txt") << "readme";
+             std::ofstream(folder + "/other/app.exe") << "another app";
+         },
+         {{"docs/readme.txt", "%AppFolder%"}, {"other/app.exe", "%AppFolder%\\Other"}}, "*.*",
+         {"docs/readme.txt", "other/app.exe", "ref/app.exe"}, {}},
+        {"a hard link of the referenced file under a name of its own",
+         [](const std::string &folder) {
+             fs::create_directories(folder + "/bin");
+             fs::create_hard_link(folder + "/ref/app.exe", folder + "/bin/tool.exe");
+         },
+         {{"bin/tool.exe", "%AppFolder%"}}, "*.*", {"bin/tool.exe", "ref/app.exe"}, {}},
+    };
+    int number = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const std::string folder = fixture.file("rows/" + std::to_string(++number));
+        const auto inFolder = [&](const std::string &path) { return folder + "/" + path; };
+        fs::create_directories(inFolder("ref"));
+        std::ofstream(inFolder("ref/app.exe")) << "the app";
+        row.make(folder);
+        doc->m_Content.m_ArchiveFiles.clear();
+        for (const auto &[path, destination] : row.entries) {
+            auto entry = std::make_unique<CSetupFileData>();
+            entry->m_FullName = inFolder(path);
+            entry->m_FileName = pm::test::fileNameOf(entry->m_FullName);
+            entry->m_Source = entry->m_FullName.substr(0, entry->m_FullName.rfind('/') + 1);
+            entry->m_Dest = destination;
+            doc->m_Content.m_ArchiveFiles.push_back(std::move(entry));
+        }
+        doc->m_Content.m_ArchiveFiles.push_back(folderReference(inFolder("ref"), row.masks));
+
+        FolderRefBuilder folders;
+        ASSERT_EQ(pm::test::buildDocument(folders, *doc, &settings), 0);
+        std::vector<std::string> files;
+        for (const std::string &path : row.files)
+            files.push_back(inFolder(path));
+        EXPECT_EQ(FolderRefBuilder::files(folders.archive), files);
+        std::vector<std::string> expected;
+        for (const Skip &skip : row.skips)
+            expected.push_back(
+                skip.other.empty()
+                    ? "Warning 7500: File Skipped - Folder reference source file already exists "
+                      "in file list: \"" + inFolder(skip.file) + "\""
+                    : "Warning 7500: File Skipped - Folder reference source file takes the name "
+                      "of another file as Windows compares names: \"" + inFolder(skip.file) +
+                          "\" and \"" + inFolder(skip.other) + "\"");
+        std::vector<std::string> told;
+        for (const std::string &line : folders.messages())
+            if (line.starts_with("Warning 75"))
+                told.push_back(line);
+        EXPECT_EQ(told, expected);
+    }
+}
+
 // A referenced folder is scanned as every folder scan is: each link to a
 // sub-folder is entered, also a second one to the same folder.
 TEST_F(BuildPipeline, FolderReferencesTakeInEveryLinkToOneFolder)

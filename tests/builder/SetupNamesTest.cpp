@@ -778,6 +778,68 @@ TEST_F(CarriedNames, OnePlaceTakenByTwoThingsOfTheSetupIsTold)
               }));
 }
 
+// A file of a referenced folder that the file list names by another path
+// (the author's own link to the folder, a hard link, "ref/./app.exe",
+// "ref//app.exe") is the list's file: the setup, read as its runtime reads
+// it, carries one record to "%AppFolder%\app.exe", the list's, and the
+// build says the reference left its file out.
+TEST_F(CarriedNames, AFileTheListNamesByAnotherPathIsCarriedOnce)
+{
+    const struct
+    {
+        const char *why;
+        const char *listed;
+    } rows[] = {
+        {"the author's own link to the referenced folder", "alias/app.exe"},
+        {"a hard link", "other/app.exe"},
+        {"a \".\" in the path", "ref/./app.exe"},
+        {"a doubled separator in the path", "ref//app.exe"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        for (const char *folder : {"ref", "alias", "other", "out"})
+            fs::remove_all(fixture.file(folder));
+        fs::create_directories(fixture.file("out"));
+        SetUp();
+        put("ref/app.exe", "the app");
+        fs::create_directory_symlink(fixture.file("ref"), fixture.file("alias"));
+        fs::create_directories(fixture.file("other"));
+        fs::create_hard_link(fixture.file("ref/app.exe"), fixture.file("other/app.exe"));
+        auto listed = std::make_unique<CSetupFileData>();
+        listed->m_FullName = fixture.file(row.listed);
+        listed->m_FileName = "app.exe";
+        listed->m_Source = listed->m_FullName.substr(0, listed->m_FullName.rfind('/') + 1);
+        listed->m_Dest = "%AppFolder%";
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(listed));
+        auto reference = std::make_unique<CSetupFileData>();
+        reference->m_FldRef = 1;
+        reference->m_Source = fixture.file("ref");
+        reference->m_FileName = "*.*";
+        reference->m_Dest = "%AppFolder%";
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(reference));
+
+        ASSERT_EQ(build(), 0) << ::testing::PrintToString(errors());
+        ASSERT_TRUE(setup.ok) << setup.error;
+        std::vector<std::string> there;
+        for (const pm::test::SetupPlace &place : setup.places)
+            if (pm::test::asWindowsTakesIt(place.path) ==
+                pm::test::asWindowsTakesIt("%AppFolder%\\app.exe"))
+                there.push_back(place.what);
+        std::string listedPath = fixture.file(row.listed);
+        std::replace(listedPath.begin(), listedPath.end(), '/', '\\');
+        EXPECT_EQ(there, std::vector<std::string>{"file " + listedPath});
+        EXPECT_EQ(pm::test::placesTakenTwice(setup), std::vector<std::string>{});
+        std::vector<std::string> warnings;
+        for (const std::string &line : builder->lines)
+            if (line.rfind("Warning 75", 0) == 0)
+                warnings.push_back(line);
+        EXPECT_EQ(warnings, std::vector<std::string>{
+                                "Warning 7500: File Skipped - Folder reference source file "
+                                "already exists in file list: \"" +
+                                fixture.file("ref/app.exe") + "\""});
+    }
+}
+
 // What Windows makes the setup makes: a folder the author types or a value
 // gives that ends in a dot or space is made without it, as every later use
 // of the path takes it, so company names ("Acme Inc.", "Smith & Sons, Ltd.",
