@@ -8,6 +8,7 @@
 #include "fixtures/ImageFixtures.h"
 #include "fixtures/PeBuilder.h"
 #include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/SettingsProfile.h"
 #include "foundation/images/ImageFiles.h"
 #include "platform/ChildProcess.h"
 #include "platform/HostFile.h"
@@ -1744,6 +1745,38 @@ TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
     EXPECT_TRUE(fs::exists(user + "/Preferences.xml"));
     const std::string profile = pm::test::readBytes(user + "/AppData.ini");
     EXPECT_NE(profile.find("File1=" + project), std::string::npos) << profile;
+}
+
+// A recent entry that named the project through the author's links gives way
+// to the path of its file once a build opened it under that name: the
+// designer's list holds the project once, first. An entry of a file that is
+// gone stays.
+TEST_F(EndToEnd, ARecentEntryNamedThroughTheAuthorsLinksGivesWayToTheFilesPath)
+{
+    fs::create_directories(dir.file("projects/app"));
+    const std::string project = makeSimpleProject("projects/app/App.pmr", "readme.txt", true);
+    const std::string other = makeSimpleProject("other.pmr", "readme.txt", true);
+    fs::create_directory_symlink("projects/app", dir.file("work"));
+    fs::create_symlink("projects/app/App.pmr", dir.file("Linked.pmr"));
+    const std::string user = std::string(std::getenv("XDG_DATA_HOME")) + "/Brackwater/Pellmoor/9.0";
+    fs::create_directories(user);
+    for (const std::string &named : {dir.file("work/App.pmr"), dir.file("Linked.pmr")}) {
+        SCOPED_TRACE(named);
+        pm::test::writeBytes(user + "/AppData.ini",
+                             "[Recent File List]\r\nFile1=" + named + "\r\nFile2=" + other +
+                                 "\r\nFile3=" + dir.file("gone.pmr") + "\r\n");
+        const RunOutput r = run({named, "/BUILD", "/STDOUT"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        pm::IniSettingsProfile profile(user + "/AppData.ini");
+        ASSERT_TRUE(profile.load().ok());
+        const auto entry = [&](int i) {
+            return profile.GetProfileString("Recent File List", "File" + std::to_string(i));
+        };
+        EXPECT_EQ(entry(1), project);
+        EXPECT_EQ(entry(2), other);
+        EXPECT_EQ(entry(3), dir.file("gone.pmr"));
+        EXPECT_EQ(entry(4), "");
+    }
 }
 
 TEST_F(EndToEnd, RegistryInitReadsNothingAndBuildsNothing)
