@@ -1735,6 +1735,8 @@ TEST_F(EndToEnd, NothingIsCarriedIntoTheSetupThroughAnotherUsersLinkInATeamFolde
     EXPECT_EQ(carried(), (std::vector<std::string>{pm::test::kAuthorsSecret, "the team's doc"}));
 }
 
+// The run keeps the project it opened first in the designer's recent list,
+// in the user folder; the preferences it only reads: it writes none.
 TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
 {
     const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);
@@ -1742,9 +1744,34 @@ TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
     const char *dataHome = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(dataHome, nullptr);
     const std::string user = std::string(dataHome) + "/Brackwater/Pellmoor/9.0";
-    EXPECT_TRUE(fs::exists(user + "/Preferences.xml"));
+    EXPECT_FALSE(fs::exists(user + "/Preferences.xml"));
     const std::string profile = pm::test::readBytes(user + "/AppData.ini");
     EXPECT_NE(profile.find("File1=" + project), std::string::npos) << profile;
+}
+
+// While the author chose no temporary-files folder, each build takes the
+// system's temporary folder of its own run: a build server that gives each
+// job a TMPDIR of its own builds each job there, and never makes an earlier
+// job's folder again. Preferences.xml stays unwritten.
+TEST_F(EndToEnd, EachBuildTakesTheTemporaryFolderOfItsOwnRun)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const std::string user = std::string(std::getenv("XDG_DATA_HOME")) + "/Brackwater/Pellmoor/9.0";
+    for (const char *job : {"job1", "job2"}) {
+        SCOPED_TRACE(job);
+        const std::string tmp = dir.file(job);
+        fs::create_directories(tmp);
+        setEnv("TMPDIR", tmp.c_str());
+        const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("> Using temporary build folder: " + tmp + "/_bw_pm_build_"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_FALSE(fs::exists(user + "/Preferences.xml"));
+        // The job's folder goes with the job.
+        fs::remove_all(tmp);
+    }
+    EXPECT_FALSE(fs::exists(dir.file("job1")));
 }
 
 // A recent entry that named the project through the author's links gives way
