@@ -57,6 +57,9 @@ DesignWorkspace::DesignWorkspace(DesignApplication &application, const CDirector
     m_FilterOn = profile.GetProfileInt("Preferences", "FilterOn", 0);
     initSystemPaths();
 
+    // The unattended build reads the author's preferences and keeps them as
+    // it finds them: no file of defaults where there is none.
+    m_Preferences.SetDefaultsOnlyRead(application.m_unattended);
     m_Preferences.Load();
     loadThemes(themedProject, folderPicker);
 

@@ -190,9 +190,8 @@ int runUnattendedBuild(const CommandLine &commandLine)
         tellingSettings.reset();
         if (openProject(doc, app, projectArgumentPath(commandLine.projectFile)))
             app.m_exitCode = buildProject(doc, app, builder, clock);
-        // What the designer keeps between runs is written as the run ends:
-        // the preferences, and the opened project first in the recent files.
-        doc.Workspace().m_Preferences.Save();
+        // The opened project goes first in the recent files as the run ends.
+        // The preferences stay as the run found them: it changes none.
         RecentFileList recent(app.Profile());
         recent.Load();
         for (auto path = app.m_recentFiles.rbegin(); path != app.m_recentFiles.rend(); ++path)

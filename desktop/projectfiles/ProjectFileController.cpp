@@ -171,20 +171,8 @@ void ProjectFileController::openRecent(int index)
     }
     // A file that could not be read leaves the list; one the author chose not
     // to open after all stays.
-    const OpenResult opened = openDocumentFile(HostPath::fromNative(path));
-    if (opened == OpenResult::Failed) {
+    if (openDocumentFile(HostPath::fromNative(path)) == OpenResult::Failed) {
         (void)m_recent->Remove(static_cast<std::size_t>(index));
-        emit recentFilesChanged();
-        return;
-    }
-    // An entry that named the project through the author's links gives way
-    // to the path of the file opened, now first: the list holds the project
-    // once. A project of an earlier version keeps its entry beside its copy.
-    const std::vector<std::string> &paths = m_recent->Paths();
-    const auto named = std::find(paths.begin(), paths.end(), path);
-    if (opened == OpenResult::Opened && previousVersionName(path).empty() &&
-        path != m_doc.GetPathName() && named != paths.end()) {
-        (void)m_recent->Remove(static_cast<std::size_t>(named - paths.begin()));
         emit recentFilesChanged();
     }
 }
@@ -305,10 +293,8 @@ void ProjectFileController::addToRecentFiles(const std::string &path)
 {
     if (path.empty())
         return;
-    if (m_recent->GetCount() > 0 && m_recent->Get(0) == path)
-        return;
-    m_recent->Add(path);
-    emit recentFilesChanged();
+    if (m_recent->Add(path))
+        emit recentFilesChanged();
 }
 
 // --- Autosave

@@ -136,45 +136,48 @@ void setAsideDamagedFile(const pm::HostPath &path)
     pm::userInteraction().showMessage(text, "Notice", pm::MessageIcon::Information);
 }
 
-void readPreference(CPreferences &p, CXmlDocument &doc, const pm::PreferenceKey &key)
+// Reads the key's value where the file holds it; false when it holds none.
+bool readPreference(CPreferences &p, CXmlDocument &doc, const pm::PreferenceKey &key)
 {
     switch (key.kind) {
     case pm::PreferenceKind::Int:
-        ReadXmlInt(doc, key.name, p.*key.intMember);
-        break;
+        return ReadXmlInt(doc, key.name, p.*key.intMember);
     case pm::PreferenceKind::UInt:
-        ReadXmlULong(doc, key.name, p.*key.uintMember);
-        break;
+        return ReadXmlULong(doc, key.name, p.*key.uintMember);
     case pm::PreferenceKind::Byte:
-        ReadXmlByte(doc, key.name, p.*key.byteMember);
-        break;
+        return ReadXmlByte(doc, key.name, p.*key.byteMember);
     case pm::PreferenceKind::Text:
-        ReadXmlString(doc, key.name, p.*key.textMember);
-        break;
+        return ReadXmlString(doc, key.name, p.*key.textMember);
     case pm::PreferenceKind::NameList: {
         std::string text;
-        if (ReadXmlString(doc, key.name, text))
-            p.*key.listMember = splitUnique(text, ";");
-        break;
+        if (!ReadXmlString(doc, key.name, text))
+            return false;
+        p.*key.listMember = splitUnique(text, ";");
+        return true;
     }
     case pm::PreferenceKind::LanguageList: {
         std::int32_t count = 0;
-        if (ReadXmlInt(doc, key.name, count) && count > 0)
+        if (!ReadXmlInt(doc, key.name, count))
+            return false;
+        if (count > 0)
             p.*key.listMember = readLanguages(doc, count);
-        break;
+        return true;
     }
     case pm::PreferenceKind::FileList: {
         // Files that are gone are dropped.
         std::vector<std::string> &list = p.*key.listMember;
+        bool held = false;
         doc.RewindChildren();
         while (doc.FindNextChildElement(key.name)) {
+            held = true;
             std::string file = doc.GetChildText();
             if (fileExists(file))
                 list.push_back(std::move(file));
         }
-        break;
+        return held;
     }
     }
+    return false;
 }
 
 bool writePreference(const CPreferences &p, CXmlDocument &doc, const pm::PreferenceKey &key)
@@ -247,7 +250,7 @@ void CPreferences::SetDefaults()
     const auto defaultText = [this](const pm::PreferenceKey &key) -> std::string {
         switch (key.from) {
         case pm::PreferenceDefault::TempFolder:
-            return folderWithoutSeparators(m_folders.tempFolder);
+            return defaultTempFilesFolder();
         case pm::PreferenceDefault::OutputFolder:
             return m_folders.outputFolder;
         case pm::PreferenceDefault::ProjectsFolder:
@@ -268,6 +271,7 @@ void CPreferences::SetDefaults()
         }
         return std::string(key.text);
     };
+    m_tempFilesFolderInFile.reset();
     for (const pm::PreferenceKey &key : pm::kPreferenceKeys) {
         switch (key.kind) {
         case pm::PreferenceKind::Int:
@@ -294,6 +298,20 @@ void CPreferences::SetDefaults()
             break;
         }
     }
+}
+
+std::string CPreferences::defaultTempFilesFolder() const
+{
+    return folderWithoutSeparators(m_folders.tempFolder);
+}
+
+bool CPreferences::tempFilesFolderChosen() const
+{
+    // The system's temporary folder may be another at the next run (TMPDIR,
+    // a build server's job of its own): as the default it follows the
+    // system. A folder the file held stays the author's, whatever it names.
+    return m_TempFilesFolder != defaultTempFilesFolder()
+        || m_TempFilesFolder == m_tempFilesFolderInFile;
 }
 
 std::string CPreferences::GetFilePath()
@@ -323,7 +341,8 @@ bool CPreferences::Load()
         // ours, is kept for the user too.
         if (read.code() != ENOENT && read.code() != ENOTDIR)
             setAsideDamagedFile(pm::HostPath::fromNative(path));
-        Save();
+        if (!m_defaultsOnlyRead)
+            Save();
         return true;
     }
     if (!readFile(bytes)) {
@@ -359,8 +378,11 @@ bool CPreferences::readFile(const std::string &bytes)
         while (end < keys.size() && keys[end].group == group)
             ++end;
         if (enterGroup(doc, group)) {
-            for (const pm::PreferenceKey &key : keys.subspan(first, end - first))
-                readPreference(*this, doc, key);
+            for (const pm::PreferenceKey &key : keys.subspan(first, end - first)) {
+                if (readPreference(*this, doc, key) &&
+                    key.from == pm::PreferenceDefault::TempFolder)
+                    m_tempFilesFolderInFile = this->*key.textMember;
+            }
             leaveGroup(doc, group);
         }
         first = end;
@@ -372,6 +394,7 @@ bool CPreferences::readFile(const std::string &bytes)
 
 bool CPreferences::Save()
 {
+    const bool tempFolderWritten = tempFilesFolderChosen();
     CXmlDocument doc;
     bool ok = doc.AddElementEx("Preferences");
     std::string_view group;
@@ -387,6 +410,8 @@ bool CPreferences::Save()
                 break;
             }
         }
+        if (key.from == pm::PreferenceDefault::TempFolder && !tempFolderWritten)
+            continue;
         // Within a group only the group itself can fail the file.
         const bool written = writePreference(*this, doc, key);
         if (group.empty())
@@ -411,6 +436,8 @@ bool CPreferences::Save()
             pm::MessageIcon::Error);
         return false;
     }
+    m_tempFilesFolderInFile =
+        tempFolderWritten ? std::optional(m_TempFilesFolder) : std::nullopt;
     return true;
 }
 

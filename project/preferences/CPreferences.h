@@ -4,6 +4,7 @@
 #include "platform/Status.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,13 +52,19 @@ public:
     // when missing.
     std::string GetFilePath();
     // The defaults, then the file. A missing file is written with the
-    // defaults; one that cannot be read or is damaged (no XML, another root,
-    // UTF-8 with damaged bytes) is set aside as "Preferences.xml.bad" (".bad2",
-    // ... when that is taken), reported once, and the defaults are used.
-    // Always true.
+    // defaults (unless the defaults are only read: SetDefaultsOnlyRead); one
+    // that cannot be read or is damaged (no XML, another root, UTF-8 with
+    // damaged bytes) is set aside as "Preferences.xml.bad" (".bad2", ... when
+    // that is taken), reported once, and the defaults are used. Always true.
     bool Load();
+    // A run that only builds writes no preference it was not asked to change:
+    // Load then writes no file in place of a missing or unreadable one.
+    void SetDefaultsOnlyRead(bool onlyRead) { m_defaultsOnlyRead = onlyRead; }
     // Writes the file (a new one readable by its owner alone: it may hold the
-    // signing password). False, reported to the user, when it cannot be written.
+    // signing password). The temporary-files folder is written only as the
+    // author's choice: a folder other than the system's temporary folder of
+    // this run, or the one the file held; else each run takes its own.
+    // False, reported to the user, when it cannot be written.
     bool Save();
     const pm::Status &GetLastSaveStatus() const { return m_lastSave; }
 
@@ -144,8 +151,16 @@ private:
     // The values of the file's bytes; false when they are no preferences file.
     bool readFile(const std::string &bytes);
 
+    // The temporary-files folder as the system gives it to this run.
+    std::string defaultTempFilesFolder() const;
+    // Whether Save writes the temporary-files folder.
+    bool tempFilesFolderChosen() const;
+
     pm::SettingsProfile &m_profile;
     Folders m_folders;
     const pm::Clock &m_clock;
     pm::Status m_lastSave;
+    bool m_defaultsOnlyRead = false;
+    // The temporary-files folder the file holds; none when it holds none.
+    std::optional<std::string> m_tempFilesFolderInFile;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/files/SettingsProfile.h"
 #include "platform/HostFile.h"
+#include "platform/PathReads.h"
 
 #include <algorithm>
 
@@ -28,6 +29,14 @@ std::vector<std::string> readEntries(const SettingsProfile &profile, std::size_t
     return paths;
 }
 
+// The path of the file an entry leads to, the author's own links followed;
+// empty when nothing is reached there (a missing file, another user's link).
+HostPath reachedFile(std::string_view path)
+{
+    HostPath reached;
+    return reachedPath(HostPath::fromNative(path), reached).ok() ? reached : HostPath();
+}
+
 } // namespace
 
 void RecentFileList::Load()
@@ -39,15 +48,25 @@ void RecentFileList::Load()
     }
 }
 
-void RecentFileList::Add(std::string_view path)
+bool RecentFileList::Add(std::string_view path)
 {
     if (path.empty())
-        return;
-    std::erase_if(m_paths, [&](const std::string &p) { return p == path; });
-    m_paths.insert(m_paths.begin(), std::string(path));
-    if (m_paths.size() > kSize)
-        m_paths.resize(kSize);
+        return false;
+    // However the project was named when it was opened, the list holds it
+    // once: an entry that leads to the same file through the author's links
+    // gives way. An entry that reaches nothing stays as it is.
+    const HostPath file = reachedFile(path);
+    std::vector<std::string> paths{std::string(path)};
+    for (const std::string &p : m_paths) {
+        if (p != path && (file.empty() || reachedFile(p) != file))
+            paths.push_back(p);
+    }
+    if (paths.size() > kSize)
+        paths.resize(kSize);
+    const bool changed = paths != m_paths;
+    m_paths = std::move(paths);
     save();
+    return changed;
 }
 
 bool RecentFileList::Remove(std::size_t index)

@@ -21,8 +21,10 @@ public:
 
     // Reads the list from the profile.
     void Load();
-    // Puts the path first (moving it when listed) and writes the list.
-    void Add(std::string_view path);
+    // Puts the path first and writes the list: an entry of the same path, or
+    // one that leads to the same file through the author's links, gives way.
+    // False when the list was already so.
+    bool Add(std::string_view path);
     // Removes the entry and writes the list; false for an index outside it.
     bool Remove(std::size_t index);
 

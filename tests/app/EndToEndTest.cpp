@@ -8,6 +8,7 @@
 #include "fixtures/ImageFixtures.h"
 #include "fixtures/PeBuilder.h"
 #include "foundation/files/CDirectoryManager.h"
+#include "foundation/files/SettingsProfile.h"
 #include "foundation/images/ImageFiles.h"
 #include "platform/ChildProcess.h"
 #include "platform/HostFile.h"
@@ -1734,6 +1735,8 @@ TEST_F(EndToEnd, NothingIsCarriedIntoTheSetupThroughAnotherUsersLinkInATeamFolde
     EXPECT_EQ(carried(), (std::vector<std::string>{pm::test::kAuthorsSecret, "the team's doc"}));
 }
 
+// The run keeps the project it opened first in the designer's recent list,
+// in the user folder; the preferences it only reads: it writes none.
 TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
 {
     const std::string project = makeSimpleProject("app.pmr", "gone.txt", false);
@@ -1741,9 +1744,66 @@ TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
     const char *dataHome = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(dataHome, nullptr);
     const std::string user = std::string(dataHome) + "/Brackwater/Pellmoor/9.0";
-    EXPECT_TRUE(fs::exists(user + "/Preferences.xml"));
+    EXPECT_FALSE(fs::exists(user + "/Preferences.xml"));
     const std::string profile = pm::test::readBytes(user + "/AppData.ini");
     EXPECT_NE(profile.find("File1=" + project), std::string::npos) << profile;
+}
+
+// While the author chose no temporary-files folder, each build takes the
+// system's temporary folder of its own run: a build server that gives each
+// job a TMPDIR of its own builds each job there, and never makes an earlier
+// job's folder again. Preferences.xml stays unwritten.
+TEST_F(EndToEnd, EachBuildTakesTheTemporaryFolderOfItsOwnRun)
+{
+    const std::string project = makeSimpleProject("app.pmr", "readme.txt", true);
+    const std::string user = std::string(std::getenv("XDG_DATA_HOME")) + "/Brackwater/Pellmoor/9.0";
+    for (const char *job : {"job1", "job2"}) {
+        SCOPED_TRACE(job);
+        const std::string tmp = dir.file(job);
+        fs::create_directories(tmp);
+        setEnv("TMPDIR", tmp.c_str());
+        const RunOutput r = run({project, "/BUILD", "/STDOUT"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("> Using temporary build folder: " + tmp + "/_bw_pm_build_"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_FALSE(fs::exists(user + "/Preferences.xml"));
+        // The job's folder goes with the job.
+        fs::remove_all(tmp);
+    }
+    EXPECT_FALSE(fs::exists(dir.file("job1")));
+}
+
+// A recent entry that named the project through the author's links gives way
+// to the path of its file once a build opened it under that name: the
+// designer's list holds the project once, first. An entry of a file that is
+// gone stays.
+TEST_F(EndToEnd, ARecentEntryNamedThroughTheAuthorsLinksGivesWayToTheFilesPath)
+{
+    fs::create_directories(dir.file("projects/app"));
+    const std::string project = makeSimpleProject("projects/app/App.pmr", "readme.txt", true);
+    const std::string other = makeSimpleProject("other.pmr", "readme.txt", true);
+    fs::create_directory_symlink("projects/app", dir.file("work"));
+    fs::create_symlink("projects/app/App.pmr", dir.file("Linked.pmr"));
+    const std::string user = std::string(std::getenv("XDG_DATA_HOME")) + "/Brackwater/Pellmoor/9.0";
+    fs::create_directories(user);
+    for (const std::string &named : {dir.file("work/App.pmr"), dir.file("Linked.pmr")}) {
+        SCOPED_TRACE(named);
+        pm::test::writeBytes(user + "/AppData.ini",
+                             "[Recent File List]\r\nFile1=" + named + "\r\nFile2=" + other +
+                                 "\r\nFile3=" + dir.file("gone.pmr") + "\r\n");
+        const RunOutput r = run({named, "/BUILD", "/STDOUT"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        pm::IniSettingsProfile profile(user + "/AppData.ini");
+        ASSERT_TRUE(profile.load().ok());
+        const auto entry = [&](int i) {
+            return profile.GetProfileString("Recent File List", "File" + std::to_string(i));
+        };
+        EXPECT_EQ(entry(1), project);
+        EXPECT_EQ(entry(2), other);
+        EXPECT_EQ(entry(3), dir.file("gone.pmr"));
+        EXPECT_EQ(entry(4), "");
+    }
 }
 
 TEST_F(EndToEnd, RegistryInitReadsNothingAndBuildsNothing)

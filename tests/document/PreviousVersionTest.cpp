@@ -274,6 +274,56 @@ TEST(RecentFiles, TheStartUpListShowsExistingFilesUpToTheFirstEmptyEntry)
               (std::vector<std::string>{dir.file("a.pmr"), dir.file("c.pmr")}));
 }
 
+// A project the list named through the author's links gives way to the path
+// of its file when that path is added: the list holds each file once. An
+// entry that reaches nothing, another file, or the earlier version's project
+// beside its converted copy stays where it was.
+TEST(RecentFiles, AnEntryThatLeadsToTheAddedFileGivesWay)
+{
+    TempDir dir;
+    fs::create_directories(dir.file("projects/app"));
+    const std::string project = dir.file("projects/app/App.pmr");
+    writeBytes(project, "");
+    writeBytes(dir.file("projects/app/App.pm7"), "");
+    writeBytes(dir.file("other.pmr"), "");
+    fs::create_directory_symlink("projects/app", dir.file("work"));
+    fs::create_symlink("projects/app/App.pmr", dir.file("Linked.pmr"));
+    const struct
+    {
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+        const char *why;
+    } rows[] = {
+        {{dir.file("other.pmr"), dir.file("work/App.pmr")},
+         {project, dir.file("other.pmr")},
+         "named through a linked folder on its way"},
+        {{dir.file("Linked.pmr"), dir.file("other.pmr")},
+         {project, dir.file("other.pmr")},
+         "named through a link at its own name"},
+        {{dir.file("work/App.pmr"), dir.file("Linked.pmr"), project},
+         {project},
+         "every name of the file at once, the path itself among them"},
+        {{dir.file("gone.pmr"), dir.file("work/gone.pmr"), dir.file("work/App.pm7")},
+         {project, dir.file("gone.pmr"), dir.file("work/gone.pmr"), dir.file("work/App.pm7")},
+         "missing files and the earlier version's project stay"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.why);
+        pm::IniSettingsProfile profile;
+        for (std::size_t i = 0; i < row.before.size(); ++i)
+            profile.WriteProfileString("Recent File List", "File" + std::to_string(i + 1),
+                                       row.before[i]);
+        pm::RecentFileList list(profile);
+        list.Load();
+        EXPECT_TRUE(list.Add(project));
+        EXPECT_EQ(list.Paths(), row.after);
+        pm::RecentFileList again(profile);
+        again.Load();
+        EXPECT_EQ(again.Paths(), row.after) << "as the profile keeps it";
+        EXPECT_FALSE(list.Add(project)) << "added again, the list stays";
+    }
+}
+
 TEST(OpenFilter, OffersWhatOpensAndNothingElse)
 {
     CProjectImportManager importers;

@@ -17,6 +17,7 @@
 #include "desktop/designer/newproject/CProjectWizard.h"
 #include "program/crash/CrashRecords.h"
 #include "platform/ChildProcess.h"
+#include "foundation/files/SettingsProfile.h"
 #include "platform/HostFile.h"
 #include "project/preferences/CPreferences.h"
 #include "document/CDesignDoc.h"
@@ -133,10 +134,11 @@ void watchTheDesigner()
 
 // Runs the designer offscreen as the command line does, on a copy of the
 // sample project in `dir` (first changed by `change`, given the project
-// file's path); `started` runs once its main window is up. The designer's
-// exit status.
+// file's path), named on the command line as `named` when given; `started`
+// runs once its main window is up. The designer's exit status.
 int runDesignerOnTheSample(const pm::test::TempDir &dir,
-                           const std::function<void(const std::string &)> &change = {})
+                           const std::function<void(const std::string &)> &change = {},
+                           const std::string &named = {})
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("PELLMOOR_DATA", PELLMOOR_BINARY_DIR "/data", 1);
@@ -149,7 +151,8 @@ int runDesignerOnTheSample(const pm::test::TempDir &dir,
     char *argv[] = {program, nullptr};
     int argc = 1;
     pm::CommandLine commandLine;
-    commandLine.projectFile = pm::HostPath::fromNative(dir.file("project/Sample.pmr"));
+    commandLine.projectFile =
+        pm::HostPath::fromNative(named.empty() ? dir.file("project/Sample.pmr") : named);
     const int status = pm::runDesigner(argc, argv, commandLine);
     started = nullptr;
     applicationMade = nullptr;
@@ -998,6 +1001,47 @@ TEST(DesignerRun, TheStartAfterACrashOffersTheRecordItLeft)
     EXPECT_EQ(offers, 1);
     EXPECT_EQ(summary.rfind("PMR9 (9.0.0.0): EXCEPTION_ACCESS_VIOLATION (0x", 0), 0u) << summary;
     EXPECT_TRUE(pm::completedCrashRecords(records).empty()) << "offered once";
+}
+
+// Started with a project its recent entry named through the author's link to
+// its folder, and named so on the command line, the designer lists the
+// project once, first, under the path of its file.
+TEST(DesignerRun, TheCommandLinesProjectNamedThroughTheAuthorsLinkIsListedOnceUnderItsPath)
+{
+    pm::test::TempDir dir;
+    const std::string profile = CPreferences::SystemFolders().userFolder + "/AppData.ini";
+    const bool hadProfile = std::filesystem::exists(profile);
+    const std::string before = hadProfile ? pm::test::readBytes(profile) : std::string();
+    std::filesystem::create_directory_symlink("project", dir.file("work"));
+    const std::string named = dir.file("work/Sample.pmr");
+    const std::string other = dir.file("other.pmr");
+    pm::test::writeBytes(other, "");
+    {
+        pm::IniSettingsProfile recent(profile);
+        ASSERT_TRUE(recent.load().ok());
+        recent.WriteProfileString("Recent File List", "File1", named);
+        recent.WriteProfileString("Recent File List", "File2", other);
+        recent.WriteProfileString("Recent File List", "File3", "");
+    }
+    std::string opened;
+    started = [&] {
+        CMainFrame *frame = pm::test::designerMainFrame();
+        ASSERT_NE(frame, nullptr);
+        opened = frame->Document().GetPathName();
+        frame->close();
+    };
+    EXPECT_EQ(runDesignerOnTheSample(dir, {}, named), 0);
+    EXPECT_EQ(opened, dir.file("project/Sample.pmr"));
+    pm::IniSettingsProfile after(profile);
+    ASSERT_TRUE(after.load().ok());
+    EXPECT_EQ(after.GetProfileString("Recent File List", "File1"), dir.file("project/Sample.pmr"));
+    EXPECT_EQ(after.GetProfileString("Recent File List", "File2"), other);
+    EXPECT_EQ(after.GetProfileString("Recent File List", "File3"), "");
+    // The other tests' designers start from the profile as it was.
+    if (hadProfile)
+        pm::test::writeBytes(profile, before);
+    else
+        std::filesystem::remove(profile);
 }
 
 TEST(DesignerRun, NewTakesTheProjectWizardChosenInTheStartupDialog)

@@ -365,6 +365,46 @@ TEST_F(PreferencesDialogTest, EveryPageChangedIsReadBackEqualFromTheFile)
     EXPECT_EQ(shownValues(back), after);
 }
 
+// The Folders page shows the system's temporary folder while the author has
+// chosen none; OK with it unchanged stores none, so that each run takes the
+// system's own. A folder typed there is stored, and the system's folder typed
+// back is the default again.
+TEST_F(PreferencesDialogTest, TheTemporaryFolderIsStoredOnlyWhenTheAuthorChoseOne)
+{
+    const std::string file = user.file("Preferences.xml");
+    const auto stored = [&] {
+        return pm::test::readBytes(file).find("<TempFilesFolder>") != std::string::npos;
+    };
+    const struct
+    {
+        QString typed; // empty: left as shown
+        std::string shown;
+        bool stored;
+    } rows[] = {
+        {QString(), folders.tempFolder, false},
+        {QStringLiteral("/scratch"), folders.tempFolder, true},
+        {QString(), "/scratch", true},
+        {QString::fromStdString(folders.tempFolder), "/scratch", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.typed.toStdString() + " over " + row.shown);
+        QString shown;
+        run(8, [&](CSAPrefsDialog &d) {
+            auto *page = qobject_cast<CSAPrefsFoldersPage *>(d.Page(8));
+            ASSERT_NE(page, nullptr);
+            auto *edit = child<QLineEdit>(*page, "TempFilesFolder");
+            shown = edit->text();
+            if (!row.typed.isEmpty()) {
+                edit->clear();
+                QTest::keyClicks(edit, row.typed);
+            }
+            EXPECT_TRUE(pm::test::clickButton(d, QStringLiteral("OK")));
+        });
+        EXPECT_EQ(shown.toStdString(), row.shown);
+        EXPECT_EQ(stored(), row.stored);
+    }
+}
+
 TEST_F(PreferencesDialogTest, TheLastPageIsRememberedAfterOkOnly)
 {
     EXPECT_EQ(run(99, [](CSAPrefsDialog &d) {

@@ -484,6 +484,68 @@ TEST_F(ProjectFiles, AProjectNamedThroughTheAuthorsLinkOpensInTheFolderItLiesIn)
               (QStringList{pm::toQString(project), pm::toQString(kept)}));
 }
 
+// A recent entry that named the project through the author's links (a linked
+// folder on its way, a link at its own name) gives way to the path of the
+// file, however the project is opened again: from the recent list, from the
+// start-up dialog, by File > Open or the command line under that name. The
+// list then holds the project once, first, under the file's path.
+TEST_F(ProjectFiles, ARecentEntryNamedThroughTheAuthorsLinksGivesWayHoweverTheProjectOpens)
+{
+    fs::create_directories(f.file("projects/app"));
+    const std::string project = projectFile("projects/app/App.pmr");
+    const std::string kept = projectFile("kept.pmr");
+    fs::create_directory_symlink("projects/app", f.file("work"));
+    fs::create_symlink("projects/app/App.pmr", f.file("Linked.pmr"));
+    const std::function<void(const std::string &)> ways[] = {
+        [&](const std::string &) { controller->openRecent(0); },
+        [&](const std::string &named) {
+            doc->Workspace().m_Preferences.m_StartupOption = 0;
+            EXPECT_TRUE(withDialog(
+                [&](QWidget &w) {
+                    w.findChild<QRadioButton *>(QStringLiteral("openProject"))->click();
+                    auto *list = w.findChild<QListWidget *>(QStringLiteral("recentProjects"));
+                    const auto items = list->findItems(pm::toQString(named), Qt::MatchExactly);
+                    ASSERT_EQ(items.size(), 1);
+                    list->setCurrentItem(items.front());
+                    EXPECT_TRUE(pm::test::clickButton(w, QStringLiteral("OK")));
+                },
+                [&] { controller->showStartup(); }));
+        },
+        [&](const std::string &named) {
+            ui.answers.push_back(named);
+            controller->openProject();
+        },
+        [&](const std::string &named) {
+            controller->setOpenedWithFile(true);
+            EXPECT_TRUE(controller->openPath(pm::HostPath::fromNative(named)));
+        },
+    };
+    const char *wayNames[] = {"File > 1", "the start-up dialog", "File > Open",
+                              "the command line"};
+    for (const std::string &named : {f.file("work/App.pmr"), f.file("Linked.pmr")}) {
+        for (std::size_t way = 0; way < std::size(ways); ++way) {
+            SCOPED_TRACE(named + " from " + wayNames[way]);
+            (void)doc->OnNewDocument();
+            profile().WriteProfileString("Recent File List", "File1", named);
+            profile().WriteProfileString("Recent File List", "File2", kept);
+            profile().WriteProfileString("Recent File List", "File3", "");
+            controller = std::make_unique<pm::ProjectFileController>(&window, *doc);
+            const auto listed = [&] {
+                return pm::toUtf8(controller->recentFiles().join(QLatin1Char('|')));
+            };
+            ASSERT_EQ(listed(), named + "|" + kept);
+
+            ways[way](named);
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(doc->GetPathName(), project);
+            EXPECT_EQ(listed(), project + "|" + kept);
+            EXPECT_EQ(profile().GetProfileString("Recent File List", "File1"), project);
+            EXPECT_EQ(profile().GetProfileString("Recent File List", "File2"), kept);
+            EXPECT_EQ(profile().GetProfileString("Recent File List", "File3"), "");
+        }
+    }
+}
+
 // The document tells nobody of a failed open or save: the commands tell the
 // author, in the words and captions the designer has always shown.
 TEST_F(ProjectFiles, FailedOpensAndSavesAreToldByTheCommands)
@@ -772,6 +834,16 @@ TEST_F(ProjectFiles, APreviousVersionIsOpenedThroughItsCopy)
     EXPECT_TRUE(QTest::qWaitFor([&] { return doc->m_LuaCheckPending == 0; },
                                 pm::test::kEventGuardMs))
         << "the scripts were checked once it opened";
+
+    // Opened from the recent list, its entry stays beside its copy's.
+    controller->addToRecentFiles(old);
+    ui.answers.push_back(f.file("Again.pmr"));
+    EXPECT_NE(answerBox(QStringLiteral("OK"), [&] { controller->openRecent(0); }), "");
+    EXPECT_EQ(doc->GetPathName(), f.file("Again.pmr"));
+    EXPECT_EQ(controller->recentFiles().mid(0, 2),
+              (QStringList{pm::toQString(f.file("Again.pmr")), pm::toQString(old)}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->m_LuaCheckPending == 0; },
+                                pm::test::kEventGuardMs));
 
     // An unattended run refuses it with -5.
     doc->Application().m_unattended = true;

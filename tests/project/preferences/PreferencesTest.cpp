@@ -309,6 +309,85 @@ TEST_F(PreferencesTest, AStoredFolderWhoseNameHoldsABackslashIsUsedAsItStands)
     EXPECT_NE(::stat(other.file("a/b").c_str(), &info), 0) << "no folder \"b\" inside \"a\"";
 }
 
+// The temporary-files folder that is only the system's temporary folder of a
+// run is not stored as the author's choice: the next run, under another
+// TMPDIR, takes its own. A folder the author chose, and one a file already
+// holds (an earlier version wrote the default it had), stay stored.
+TEST_F(PreferencesTest, TheSystemsTemporaryFolderIsNotStoredAsTheAuthorsChoice)
+{
+    pm::test::TempDir first, second;
+    const std::string element = "<TempFilesFolder>";
+    struct Row
+    {
+        std::string file;   // Preferences.xml before the first run; "" for none
+        std::string chosen; // what the author sets before saving; "" for nothing
+        std::string firstRun;
+        std::string secondRun;
+        const char *why;
+    };
+    const std::string held = "<Preferences><Folders><TempFilesFolder>" + first.path() +
+                             "</TempFilesFolder></Folders></Preferences>";
+    const Row rows[] = {
+        {"", "", first.path(), second.path(), "no file: each run takes its own"},
+        {"", first.path(), first.path(), second.path(),
+         "the default set again is still the default"},
+        {"", "/scratch", "/scratch", "/scratch", "a folder the author chose is stored"},
+        {held, "", first.path(), first.path(),
+         "an earlier file's folder stays the author's, even where it is the default"},
+        {"<Preferences><Folders><TempFilesFolder>/var/build/job1</TempFilesFolder></Folders>"
+         "</Preferences>",
+         "", "/var/build/job1", "/var/build/job1", "and where it is another"},
+        {"<Preferences><Folders><OutputFolder>/out</OutputFolder></Folders></Preferences>", "",
+         first.path(), second.path(), "a file without it gives the default of each run"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        std::remove(prefsFile().c_str());
+        if (!row.file.empty())
+            pm::test::writeBytes(prefsFile(), row.file);
+        folders.tempFolder = first.path();
+        CPreferences prefs(profile, folders, clock);
+        ASSERT_TRUE(prefs.Load());
+        if (!row.chosen.empty())
+            prefs.m_TempFilesFolder = row.chosen;
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_EQ(prefs.m_TempFilesFolder, row.firstRun);
+        const bool stored = row.secondRun != second.path();
+        EXPECT_EQ(pm::test::readBytes(prefsFile()).find(element) != std::string::npos, stored);
+
+        folders.tempFolder = second.path();
+        CPreferences next(profile, folders, clock);
+        ASSERT_TRUE(next.Load());
+        EXPECT_EQ(next.m_TempFilesFolder, row.secondRun);
+        ASSERT_TRUE(next.Save());
+        EXPECT_EQ(pm::test::readBytes(prefsFile()).find(element) != std::string::npos, stored)
+            << "saved again, it stays as it was";
+    }
+    EXPECT_TRUE(interaction.messages.empty());
+}
+
+// A run that only reads the preferences writes no file of defaults: neither
+// where there is none nor in place of one it set aside.
+TEST_F(PreferencesTest, ARunThatOnlyReadsThePreferencesWritesNoFile)
+{
+    CPreferences prefs(profile, folders, clock);
+    prefs.SetDefaultsOnlyRead(true);
+    ASSERT_TRUE(prefs.Load());
+    EXPECT_EQ(prefs.m_TempFilesFolder, folders.tempFolder);
+    struct stat info {};
+    EXPECT_NE(::stat(prefsFile().c_str(), &info), 0) << "no file where there was none";
+
+    // A folder in the file's place cannot be read as a file, also by root.
+    ASSERT_EQ(::mkdir(prefsFile().c_str(), 0700), 0);
+    pm::test::writeBytes(prefsFile() + "/kept.txt", "the user's");
+    ASSERT_TRUE(prefs.Load());
+    EXPECT_EQ(pm::test::readBytes(prefsFile() + ".bad/kept.txt"), "the user's")
+        << "set aside as before";
+    EXPECT_NE(::stat(prefsFile().c_str(), &info), 0) << "and nothing written in its place";
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].caption, "Notice");
+}
+
 TEST_F(PreferencesTest, AFailedSaveIsReported)
 {
     CPreferences prefs(profile, folders, clock);
