@@ -641,6 +641,50 @@ TEST(FileDialogs, EachFileTypeShowsAsWrittenAndListsWhatItsMasksChoose)
     }
 }
 
+// A folder of a build's output or a download folder holds thousands of files
+// whose names tell no kind. The list shows each with the style's icon of a
+// file and the kind "File" (each folder with the style's icon of a folder):
+// one icon, its images read once and shared by every row, not read again and
+// held for each file listed.
+TEST(FileDialogs, FilesWhoseNamesTellNoKindShareOneIcon)
+{
+    pm::test::TempDir temp;
+    const std::string folder = temp.file("output");
+    const char *const files[] = {"notes", "LICENSE", "run.pid", "cache.tmp"};
+    const char *const folders[] = {"obj", "logs"};
+    for (const char *name : folders)
+        std::filesystem::create_directories(folder + "/" + name);
+    for (const char *name : files)
+        pm::test::writeBytes(folder + "/" + name, "the author's notes\n");
+    pm::ProgramFileDialog dialog(nullptr, QStringLiteral("Open"), pm::toQString(folder));
+    const FolderListed listed(listOf(dialog), folder);
+    std::vector<qint64> fileIcons;
+    std::vector<qint64> folderIcons;
+    std::vector<std::string> kinds;
+    ModalDialogDriver look([&](QWidget &) {
+        ASSERT_TRUE(listed.wait());
+        QFileSystemModel *list = listOf(dialog);
+        ASSERT_NE(list, nullptr);
+        const auto row = [&](const char *name) {
+            return list->index(pm::toQString(folder + "/" + name));
+        };
+        for (const char *name : files) {
+            fileIcons.push_back(list->fileIcon(row(name)).cacheKey());
+            kinds.push_back(pm::toUtf8(list->type(row(name))));
+        }
+        for (const char *name : folders)
+            folderIcons.push_back(list->fileIcon(row(name)).cacheKey());
+    });
+    dialog.exec();
+    ASSERT_TRUE(look.ran());
+    ASSERT_EQ(fileIcons.size(), std::size(files));
+    ASSERT_EQ(folderIcons.size(), std::size(folders));
+    EXPECT_EQ(kinds, std::vector<std::string>(std::size(files), "File"));
+    EXPECT_EQ(fileIcons, std::vector<qint64>(std::size(files), fileIcons.front()));
+    EXPECT_EQ(folderIcons, std::vector<qint64>(std::size(folders), folderIcons.front()));
+    EXPECT_NE(fileIcons.front(), folderIcons.front());
+}
+
 // Read-only stays on while the dialog shows, though its "options" be set by
 // name then: the list's menu offers no Delete and no Rename, and its New
 // Folder is the program's own, made through the folder shown.
