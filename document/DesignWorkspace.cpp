@@ -128,8 +128,10 @@ void DesignWorkspace::loadFilters()
         notice("Failed to initialize default filters: " + defaultFile, "Error", MessageIcon::Error);
         return;
     }
-    // The user's own copy; the product's file stays as it is.
-    m_Filters.SaveToFile(userFile);
+    // The user's own copy; the product's file stays as it is. An unattended
+    // run only reads the author's settings: the designer makes the copy.
+    if (!m_app.m_unattended)
+        m_Filters.SaveToFile(userFile);
 }
 
 void DesignWorkspace::SaveFilterChoice()

@@ -1744,7 +1744,9 @@ TEST_F(EndToEnd, TheRunKeepsTheDesignersSettingsInTheUserFolder)
     const char *dataHome = std::getenv("XDG_DATA_HOME");
     ASSERT_NE(dataHome, nullptr);
     const std::string user = std::string(dataHome) + "/Brackwater/Pellmoor/9.0";
+    // The author's settings are read, none written but the recent list.
     EXPECT_FALSE(fs::exists(user + "/Preferences.xml"));
+    EXPECT_FALSE(fs::exists(user + "/_filters.xml"));
     const std::string profile = pm::test::readBytes(user + "/AppData.ini");
     EXPECT_NE(profile.find("File1=" + project), std::string::npos) << profile;
 }
