@@ -3,6 +3,7 @@
 
 #include "builder/BuildSteps.h"
 #include "builder/BuildCodes.h"
+#include "builder/ReachedFile.h"
 
 #include "project/content/CPMRXMLDocumentSerializer.h"
 
@@ -12,20 +13,46 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 namespace codes = pm::build_codes;
 
 namespace pm {
+
+namespace {
+
+// The name a path ends with, after its last separator of either form.
+std::string_view nameOf(std::string_view path)
+{
+    const std::size_t last = path.find_last_of("/\\");
+    return last == std::string_view::npos ? path : path.substr(last + 1);
+}
+
+} // namespace
 
 bool IsFileInList(BuildContext &context, const CSetupFileDataList &list,
                   const CSetupFileData &entry)
 {
     if (const CBuildConfig *config = context.config)
         FillBuildConstants(context, config);
-    const std::string name =
-        pm::toUpperCase(context.designTimeConstants.ExpandVariables(entry.m_FullName));
-    for (const auto &item : list)
-        if (pm::toUpperCase(context.designTimeConstants.ExpandVariables(item->m_FullName)) == name)
+    const std::string expanded = context.designTimeConstants.ExpandVariables(entry.m_FullName);
+    const std::string name = pm::toUpperCase(expanded);
+    // The module's file named by another path (the author's link to its
+    // folder, a hard link) under the same name is the list's file too:
+    // looked at only when a file of the list bears its name.
+    std::optional<ReachedFile> reached;
+    for (const auto &item : list) {
+        const std::string listedPath = context.designTimeConstants.ExpandVariables(item->m_FullName);
+        const std::string listed = pm::toUpperCase(listedPath);
+        if (listed == name)
             return true;
+        if (nameOf(listed) != nameOf(name))
+            continue;
+        if (!reached)
+            reached = ReachedFile::At(context.SourcePath(StoredPath(expanded)));
+        if (reached->IsSameFile(ReachedFile::At(context.SourcePath(StoredPath(listedPath)))))
+            return true;
+    }
     return false;
 }
 

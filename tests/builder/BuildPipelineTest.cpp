@@ -2762,6 +2762,68 @@ TEST_F(BuildPipeline, ARuntimeModuleAddsItsFilesAndScriptsToTheBuildCopy)
               merging.lines.end());
 }
 
+// A module's file that the file list holds under another path to the same
+// file and name (the author's link to the module's folder, a hard link) is
+// left out with warning 7100, as one under the same path is; a file of
+// another folder of the same name, or the same file under another name, is
+// carried beside it.
+TEST_F(BuildPipeline, ARuntimeModulesFileTheListHoldsByAnotherPathIsLeftOut)
+{
+    const std::string modules = fixture.file("modules");
+    fs::create_directories(modules);
+    pm::test::writeBytes(modules + "/Runtime.dll", "the module's file");
+    fs::create_directory_symlink(modules, fixture.file("linked"));
+    fs::create_directories(fixture.file("hard"));
+    fs::create_hard_link(modules + "/Runtime.dll", fixture.file("hard/Runtime.dll"));
+    fs::create_hard_link(modules + "/Runtime.dll", fixture.file("hard/Renamed.dll"));
+    fs::create_directories(fixture.file("other"));
+    pm::test::writeBytes(fixture.file("other/Runtime.dll"), "another file");
+
+    auto module = fixture.makeDocument();
+    module->OnNewDocument();
+    auto moduleFile = std::make_unique<CSetupFileData>();
+    moduleFile->m_FullName = modules + "/Runtime.dll";
+    moduleFile->m_FileName = "Runtime.dll";
+    module->m_Content.m_ArchiveFiles.push_back(std::move(moduleFile));
+    const std::string path = fixture.file("Runtime.pmr");
+    ASSERT_TRUE(module->WriteProjectFile(pm::HostPath::fromNative(path)).ok());
+
+    const struct
+    {
+        std::string listed;
+        bool leftOut;
+        const char *why;
+    } rows[] = {
+        {fixture.file("linked/Runtime.dll"), true, "the author's link to the module's folder"},
+        {fixture.file("hard/Runtime.dll"), true, "a hard link of one name"},
+        {modules + "/./Runtime.dll", true, "another spelling of the path"},
+        {fixture.file("other/Runtime.dll"), false, "another file of the same name"},
+        {fixture.file("hard/Renamed.dll"), false, "the same file under another name"},
+    };
+    for (const auto &row : rows) {
+        doc->m_Content.m_ArchiveFiles.clear();
+        auto own = std::make_unique<CSetupFileData>();
+        own->m_FullName = row.listed;
+        own->m_FileName = pm::test::fileNameOf(own->m_FullName);
+        doc->m_Content.m_ArchiveFiles.push_back(std::move(own));
+        MergeBuilder merging;
+        std::vector<std::string> files;
+        merging.hooks["pre-build checks"] = [&] {
+            const int result = pm::MergeRuntimeModules(merging.Context(), merging, path);
+            files = merging.files();
+            return result == 0 ? 3060 : result;
+        };
+        EXPECT_EQ(pm::test::buildDocument(merging, *doc, &settings), 3060) << row.why;
+        EXPECT_EQ(files.size(), row.leftOut ? 1u : 2u) << row.why;
+        const bool told =
+            std::find(merging.lines.begin(), merging.lines.end(),
+                      "Warning 7100: Warning: Runtime module file: " + modules +
+                          "/Runtime.dll already in file list - leaving existing file.") !=
+            merging.lines.end();
+        EXPECT_EQ(told, row.leftOut) << row.why;
+    }
+}
+
 // A runtime module the project names below its own folder is found there
 // whatever characters that folder's name holds.
 TEST_F(BuildPipeline, ARuntimeModuleBelowAProjectFolderWithABackslashIsFound)
