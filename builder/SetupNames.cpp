@@ -110,16 +110,16 @@ std::string SetupNames::OwnNameUse(std::string_view name)
 
 bool SetupNames::Identity::operator==(const Identity &other) const
 {
-    if (reached.found != other.reached.found)
+    if (reached.exists != other.reached.exists)
         return false;
-    return reached.found ? reached.IsSameFile(other.reached) : path == other.path;
+    return reached.exists ? isSameFile(reached, other.reached) : path == other.path;
 }
 
 SetupNames::Identity SetupNames::IdentityOf(const HostPath &source)
 {
     Identity identity;
-    identity.reached = ReachedFile::At(source);
-    if (!identity.reached.found)
+    identity.reached = fileStampOf(source);
+    if (!identity.reached.exists)
         identity.path = source.normalised().native();
     return identity;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "builder/ReachedFile.h"
 #include "platform/Paths.h"
+#include "platform/SaveFile.h"
 
 #include <cstddef>
 #include <functional>
@@ -140,7 +140,7 @@ private:
     // be looked at.
     struct Identity
     {
-        ReachedFile reached;
+        FileStamp reached;
         std::string path;
         bool operator==(const Identity &other) const;
     };

@@ -27,6 +27,14 @@ struct FileStamp
     friend bool operator==(const FileStamp &, const FileStamp &) = default;
 };
 
+// Whether two stamps are of one file of the disk (both there, one device and
+// file number), whatever its size and time: two spellings of one path, the
+// author's own link the walk followed, and a hard link reach one file.
+inline bool isSameFile(const FileStamp &a, const FileStamp &b)
+{
+    return a.exists && b.exists && a.device == b.device && a.inode == b.inode;
+}
+
 // The stamp of the file at `path` now (links followed); `exists` false when
 // nothing is there.
 FileStamp fileStampOf(const HostPath &path);

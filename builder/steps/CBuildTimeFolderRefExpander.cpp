@@ -4,7 +4,6 @@
 #include "builder/BuildContext.h"
 #include "builder/BuildReporter.h"
 #include "builder/BuildSteps.h"
-#include "builder/ReachedFile.h"
 
 #include "foundation/executables/SelfRegisteringFile.h"
 #include "foundation/files/CDirectoryManager.h"
@@ -17,6 +16,7 @@
 #include "foundation/text/WindowsFileNames.h"
 #include "platform/HostFile.h"
 #include "platform/PathContainment.h"
+#include "platform/SaveFile.h"
 
 #include <sys/stat.h>
 
@@ -86,16 +86,17 @@ std::string foldedName(std::string_view path)
 // One file of the disk under one name: the same file that the list names by
 // another spelling of its path is in the list already, while another name of
 // it (a link or hard link called otherwise) installs a file of its own.
-std::string reachedKey(const pm::ReachedFile &reached, std::string_view path)
+std::string reachedKey(const pm::FileStamp &reached, std::string_view path)
 {
     return std::to_string(reached.device) + ':' + std::to_string(reached.inode) + ':' +
            foldedName(path);
 }
 
-pm::ReachedFile reachedOf(const CFileInfo &file)
+// The file the scan's look found (its size and time left out: one file).
+pm::FileStamp reachedOf(const CFileInfo &file)
 {
-    pm::ReachedFile reached;
-    reached.found = file.GetFileId(reached.device, reached.inode);
+    pm::FileStamp reached;
+    reached.exists = file.GetFileId(reached.device, reached.inode);
     return reached;
 }
 
@@ -103,7 +104,7 @@ pm::ReachedFile reachedOf(const CFileInfo &file)
 struct Held
 {
     std::string shown;
-    pm::ReachedFile reached;
+    pm::FileStamp reached;
 };
 
 } // namespace
@@ -140,12 +141,12 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
     std::unordered_map<std::string, Held> names;
     std::unordered_set<std::string> listFiles;
     for (const auto &entry : *list) {
-        const pm::ReachedFile reached = expands && entry->m_FldRef == 0
-                                            ? pm::ReachedFile::At(ListFile(*entry))
-                                            : pm::ReachedFile();
+        const pm::FileStamp reached = expands && entry->m_FldRef == 0
+                                          ? pm::fileStampOf(ListFile(*entry))
+                                          : pm::FileStamp();
         names.try_emplace(pm::windowsFoldedPath(entry->m_FullName),
                           Held{entry->m_FullName, reached});
-        if (reached.found)
+        if (reached.exists)
             listFiles.insert(reachedKey(reached, entry->m_FullName));
     }
 
@@ -182,17 +183,17 @@ int CBuildTimeFolderRefExpander::ExpandFolderReferences(CSetupFileDataList *list
         for (int i = 0; i < files.GetSize() && result == 0; ++i) {
             const CFileInfo &file = files[i];
             const std::string key = pm::windowsFoldedPath(file.GetFilePath());
-            const pm::ReachedFile reached = reachedOf(file);
+            const pm::FileStamp reached = reachedOf(file);
             // The file itself under a path of the list (one that cannot be
             // looked at is its path), or another file whose path is one with
             // it as Windows compares names.
             const auto named = names.find(key);
-            const bool another = named != names.end() && reached.found &&
-                                 named->second.reached.found &&
-                                 !reached.IsSameFile(named->second.reached);
+            const bool another = named != names.end() && reached.exists &&
+                                 named->second.reached.exists &&
+                                 !pm::isSameFile(reached, named->second.reached);
             const bool same =
                 (named != names.end() && !another) ||
-                (reached.found && listFiles.count(reachedKey(reached, file.GetFilePath())) != 0);
+                (reached.exists && listFiles.count(reachedKey(reached, file.GetFilePath())) != 0);
             std::unique_ptr<CSetupFileData> entry = GetNewFileEntry(file, *reference);
             if (same || another) {
                 if (entry != nullptr) {

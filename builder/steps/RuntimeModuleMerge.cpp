@@ -3,13 +3,13 @@
 
 #include "builder/BuildSteps.h"
 #include "builder/BuildCodes.h"
-#include "builder/ReachedFile.h"
 
 #include "project/content/CPMRXMLDocumentSerializer.h"
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/xml/XmlDocument.h"
 #include "platform/HostFile.h"
+#include "platform/SaveFile.h"
 
 #include <sys/stat.h>
 
@@ -40,7 +40,7 @@ bool IsFileInList(BuildContext &context, const CSetupFileDataList &list,
     // The module's file named by another path (the author's link to its
     // folder, a hard link) under the same name is the list's file too:
     // looked at only when a file of the list bears its name.
-    std::optional<ReachedFile> reached;
+    std::optional<FileStamp> reached;
     for (const auto &item : list) {
         const std::string listedPath = context.designTimeConstants.ExpandVariables(item->m_FullName);
         const std::string listed = pm::toUpperCase(listedPath);
@@ -49,8 +49,8 @@ bool IsFileInList(BuildContext &context, const CSetupFileDataList &list,
         if (nameOf(listed) != nameOf(name))
             continue;
         if (!reached)
-            reached = ReachedFile::At(context.SourcePath(StoredPath(expanded)));
-        if (reached->IsSameFile(ReachedFile::At(context.SourcePath(StoredPath(listedPath)))))
+            reached = fileStampOf(context.SourcePath(StoredPath(expanded)));
+        if (isSameFile(*reached, fileStampOf(context.SourcePath(StoredPath(listedPath)))))
             return true;
     }
     return false;

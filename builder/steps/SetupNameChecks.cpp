@@ -6,7 +6,6 @@
 
 #include "builder/BuildSteps.h"
 #include "builder/BuildCodes.h"
-#include "builder/ReachedFile.h"
 
 #include "foundation/text/CaseFold.h"
 #include "foundation/text/WindowsFileNames.h"
@@ -936,15 +935,15 @@ void TellSharedDestinations(const BuildContext &context, BuildReporter &reporter
     // The file each entry's source is on this machine, as the walk reaches
     // it, looked at only when two sources meet at one place. A source that
     // cannot be looked at is its path.
-    std::unordered_map<const CSetupFileData *, ReachedFile> reached;
+    std::unordered_map<const CSetupFileData *, FileStamp> reached;
     const auto reachedOf = [&](const Placed &p) {
         const auto [at, added] = reached.try_emplace(p.entry);
         if (added)
-            at->second = ReachedFile::At(EntryFile(context, *p.entry, p.archive));
+            at->second = fileStampOf(EntryFile(context, *p.entry, p.archive));
         return at->second;
     };
     const auto sameSource = [&](const Placed &a, const Placed &b) {
-        return a.source == b.source || reachedOf(a).IsSameFile(reachedOf(b));
+        return a.source == b.source || isSameFile(reachedOf(a), reachedOf(b));
     };
     // Places `here` at the target path `key` folds from: told when something
     // else made under the same conditions is there; the same source twice is
